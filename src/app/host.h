@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "app/platform.h"
+#include "config/config.h"
+
+namespace tessolar::app {
+
+/// The real computer: its folders, environment, clock and stores. Making one also sets up crash reporting, so it is
+/// the first thing that a `main` does, and there is one for the whole process.
+class Host {
+public:
+    Host(config::Config config, int argc, char** argv);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    [[nodiscard]] Platform platform();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace tessolar::app

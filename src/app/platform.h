@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "config/config.h"
+#include "os/credential_store.h"
+#include "os/login_entry.h"
+#include "os/places.h"
+
+namespace tessolar::app {
+
+/// How the process was started: all that the program takes from its command line and environment.
+struct Launch {
+    /// In UTF-8, the program's path first.
+    std::vector<std::string> arguments;
+    /// `TESSOLAR_ENGINE_ONE_SHOT`: run the set engine once for each command.
+    bool engine_one_shot = false;
+};
+
+/// The computer that an application runs on: the real one from `Host`, or doubles. It all outlives the application.
+struct Platform {
+    const config::Config& config;
+    const os::Places& places;
+    const Launch& launch;
+    Clock& clock;
+    os::CredentialStore& credentials;
+    os::LoginEntry& login_entry;
+};
+
+} // namespace tessolar::app

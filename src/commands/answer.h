@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/result.h"
+
+namespace tessolar::commands {
+
+/// How an invocation ends: with its answer as JSON text, or with a user text (plain, not JSON) that rejects it.
+using Answer = Result<std::string>;
+using Responder = std::function<void(Answer)>;
+
+} // namespace tessolar::commands
