@@ -1,0 +1,41 @@
+# Other people's libraries, each as a target lib::NAME.
+
+find_package(Threads REQUIRED)
+
+# Finds a library by one of its headers and, unless it is header-only, by its file name.
+function(tessolar_find_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADER" "FILE;DEFINES;USES")
+    add_library(lib::${name} INTERFACE IMPORTED GLOBAL)
+    find_path(${name}_INCLUDE_DIR ${arg_HEADER} REQUIRED)
+    target_include_directories(lib::${name} INTERFACE ${${name}_INCLUDE_DIR})
+    if(arg_FILE)
+        find_library(${name}_LIBRARY NAMES ${arg_FILE} REQUIRED)
+        target_link_libraries(lib::${name} INTERFACE ${${name}_LIBRARY})
+    endif()
+    target_compile_definitions(lib::${name} INTERFACE ${arg_DEFINES})
+    target_link_libraries(lib::${name} INTERFACE ${arg_USES})
+endfunction()
+
+tessolar_find_library(fmt HEADER fmt/core.h)
+tessolar_find_library(asio HEADER asio/io_context.hpp DEFINES ASIO_NO_DEPRECATED USES Threads::Threads)
+tessolar_find_library(crypto HEADER openssl/evp.h FILE crypto libcrypto)
+tessolar_find_library(curl HEADER curl/curl.h FILE curl libcurl)
+tessolar_find_library(unistring HEADER unicase.h FILE unistring libunistring)
+tessolar_find_library(pcre2 HEADER pcre2.h FILE pcre2-8 DEFINES PCRE2_CODE_UNIT_WIDTH=8)
+
+if(LINUX)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(secret REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
+    add_library(lib::secret ALIAS PkgConfig::secret)
+endif()
+
+if(TESSOLAR_SANDBOX)
+    tessolar_find_library(nlohmann HEADER nlohmann/json.hpp)
+    pkg_check_modules(httplib REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+    add_library(lib::httplib ALIAS PkgConfig::httplib)
+endif()
+
+if(TESSOLAR_TESTS)
+    find_package(GTest CONFIG REQUIRED)
+    include(GoogleTest)
+endif()

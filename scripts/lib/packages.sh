@@ -1,0 +1,29 @@
+# The Debian 12 packages that the scripts need, in groups, and their installation.
+
+packages_build=(
+    ca-certificates ccache cmake g++ git mold ninja-build pkg-config python3
+    libasio-dev libcurl4-openssl-dev libfmt-dev libpcre2-dev libsecret-1-dev libssl-dev libunistring-dev
+    libcpp-httplib-dev nlohmann-json3-dev
+)
+packages_tests=(libgmock-dev libgtest-dev)
+packages_lint=(clang-format-19 clang-tidy-19)
+packages_windows=(g++-mingw-w64-x86-64-posix wine wine64)
+packages_program=(qt6-base-dev qt6-webchannel-dev qt6-webengine-dev)
+
+as_root() {
+    if ((EUID == 0)); then "$@"; else sudo "$@"; fi
+}
+
+# install_packages NAME…: installs those that are missing.
+install_packages() {
+    local package missing=()
+    for package in "$@"; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    echo "Installing ${missing[*]}"
+    # A machine may list a source that it cannot reach; the installation tells whether that matters.
+    as_root apt-get update -qq || true
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

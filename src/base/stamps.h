@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "base/clock.h"
+#include "base/guarded.h"
+
+namespace tessolar {
+
+/// A moment in UTC as 2024-02-29T23:59:59.999Z. Anything before 1970 is the start of 1970.
+std::string format_utc_timestamp(WallTime time);
+
+/// Issues the names of drafts and kept copies: the time in UTC as 20240229T235959.999Z, each later than the one before
+/// even within one millisecond or after the clock was set back.
+class Stamps {
+public:
+    explicit Stamps(const Clock& clock) : clock_(clock) {}
+
+    std::string next_stamp();
+
+private:
+    const Clock& clock_;
+    Guarded<Duration> last_{Duration(-1)};
+};
+
+}  // namespace tessolar
