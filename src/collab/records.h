@@ -1,0 +1,9 @@
+#pragma once
+
+// Every record that the collaboration flows store.
+
+#include "collab/records/drafts.h"
+#include "collab/records/hashes.h"
+#include "collab/records/kept.h"
+#include "collab/records/merge.h"
+#include "collab/records/project.h"

@@ -1,0 +1,177 @@
+#include "json/scanner.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "base/unicode.h"
+
+namespace tessolar::json {
+namespace {
+
+constexpr std::string_view ends_in_value = "EOF while parsing a value";
+constexpr std::string_view ends_in_string = "EOF while parsing a string";
+constexpr std::string_view invalid_number = "invalid number";
+constexpr std::string_view escape_cut_short = "unexpected end of hex escape";
+constexpr std::string_view lone_surrogate = "lone leading surrogate in hex escape";
+
+constexpr char32_t first_high_surrogate = 0xD800;
+constexpr char32_t first_low_surrogate = 0xDC00;
+
+bool is_high_surrogate(char32_t unit) {
+    return unit >= first_high_surrogate && unit < first_low_surrogate;
+}
+bool is_low_surrogate(char32_t unit) {
+    return unit >= first_low_surrogate && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+std::unexpected<std::string> Scanner::reject(std::string_view failure) {
+    if (!at_end()) advance();
+    return fail(std::string(failure));
+}
+
+std::string Scanner::with_position(std::string_view failure) const {
+    const auto taken = text_.substr(0, taken_);
+    const auto last_break = taken.rfind('\n');
+    const auto column = last_break == std::string_view::npos ? taken_ : taken_ - last_break - 1;
+    return formatted("{} at line {} column {}", failure, std::ranges::count(taken, '\n') + 1, column);
+}
+
+bool Scanner::at_digit() const {
+    return !at_end() && is_ascii_digit(text_[taken_]);
+}
+
+bool Scanner::take_if(char byte) {
+    if (at_end() || text_[taken_] != byte) return false;
+    advance();
+    return true;
+}
+
+Result<void> Scanner::take_word(std::string_view word) {
+    for (const char letter : word) {
+        if (!take_if(letter)) return reject(at_end() ? ends_in_value : "expected ident");
+    }
+    return {};
+}
+
+Result<void> Scanner::take_some_digits() {
+    if (!at_digit()) return reject(at_end() ? ends_in_value : invalid_number);
+    while (at_digit()) advance();
+    return {};
+}
+
+Result<std::string_view> Scanner::take_digits() {
+    const auto start = taken_;
+    if (take_if('0')) {
+        if (at_digit()) return reject(invalid_number);
+    } else {
+        TRY(take_some_digits());
+    }
+    return text_.substr(start, taken_ - start);
+}
+
+Result<std::string_view> Scanner::take_number() {
+    const auto start = taken_;
+    take_if('-');
+    TRY(take_digits());
+    if (take_if('.')) TRY(take_some_digits());
+    if (take_if('e') || take_if('E')) {
+        if (!take_if('+')) take_if('-');
+        TRY(take_some_digits());
+    }
+    return text_.substr(start, taken_ - start);
+}
+
+Result<std::string_view> Scanner::take_string() {
+    advance();
+    TRY_ASSIGN(const auto first_run, take_unescaped_run());
+    if (take_if('"')) return first_run;
+
+    decoded_ = first_run;
+    while (!take_if('"')) {
+        TRY_ASSIGN(const char32_t unit, take_escape());
+        TRY_ASSIGN(const char32_t character, join_surrogates(unit));
+        append_character(decoded_, character);
+        TRY_ASSIGN(const auto run, take_unescaped_run());
+        decoded_ += run;
+    }
+    return decoded_;
+}
+
+Result<void> Scanner::skip_string() {
+    advance();
+    while (true) {
+        TRY(take_unescaped_run());
+        if (take_if('"')) return {};
+        TRY(take_escape());
+    }
+}
+
+/// Takes the characters that stand for themselves, up to a quote or a backslash.
+Result<std::string_view> Scanner::take_unescaped_run() {
+    const auto start = taken_;
+    while (!at_end()) {
+        const auto byte = static_cast<unsigned char>(text_[taken_]);
+        if (byte == '"' || byte == '\\') return text_.substr(start, taken_ - start);
+        if (byte < 0x20) return reject("control character (\\u0000-\\u001F) found while parsing a string");
+        if (byte < 0x80) {
+            advance();
+        } else {
+            TRY(take_wide_character(byte));
+        }
+    }
+    return reject(ends_in_string);
+}
+
+Result<void> Scanner::take_wide_character(unsigned char first_byte) {
+    const auto length = static_cast<std::size_t>(std::countl_one(first_byte));
+    const auto bytes = text_.substr(taken_, length);
+    const bool is_cut_off = bytes.size() < length && !bytes.contains('"');
+    if (!is_cut_off && !is_utf8(bytes)) return reject("invalid unicode code point");
+    taken_ += bytes.size();
+    return {};
+}
+
+/// Takes an escape from its backslash on, and answers the UTF-16 unit that it stands for.
+Result<char32_t> Scanner::take_escape() {
+    constexpr std::string_view letters = R"("\/bfnrt)";
+    constexpr std::string_view meanings = "\"\\/\b\f\n\r\t";
+
+    advance();
+    if (at_end()) return reject(ends_in_string);
+    if (take_if('u')) return take_hex_digits();
+    const auto known = letters.find(text_[taken_]);
+    if (known == std::string_view::npos) return reject("invalid escape");
+    advance();
+    return static_cast<char32_t>(meanings[known]);
+}
+
+Result<char32_t> Scanner::take_hex_digits() {
+    constexpr std::size_t digit_count = 4;
+    const auto digits = text_.substr(taken_, digit_count);
+    std::uint32_t unit = 0;
+    const char* const end = std::from_chars(digits.data(), digits.data() + digits.size(), unit, 16).ptr;
+    const auto found = static_cast<std::size_t>(end - digits.data());
+
+    taken_ += found;
+    if (found == digit_count) return static_cast<char32_t>(unit);
+    if (at_end()) return reject(ends_in_string);
+    return reject(text_[taken_] == '"' ? escape_cut_short : "invalid escape");
+}
+
+/// The character that begins with the unit `first`. For one outside the basic plane it takes the second escape.
+Result<char32_t> Scanner::join_surrogates(char32_t first) {
+    if (is_low_surrogate(first)) return fail(std::string(lone_surrogate));
+    if (!is_high_surrogate(first)) return first;
+
+    if (!take_if('\\') || !take_if('u')) return reject(at_end() ? ends_in_string : escape_cut_short);
+    TRY_ASSIGN(const char32_t second, take_hex_digits());
+    if (!is_low_surrogate(second)) return fail(std::string(lone_surrogate));
+    return static_cast<char32_t>(0x10000 + ((first - first_high_surrogate) << 10) + (second - first_low_surrogate));
+}
+
+}  // namespace tessolar::json

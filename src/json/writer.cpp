@@ -1,0 +1,105 @@
+#include "json/writer.h"
+
+#include <utility>
+
+#include "base/format.h"
+#include "base/path.h"
+#include "base/unicode.h"
+#include "json/number.h"
+
+namespace tessolar::json {
+
+void Writer::write(const Path& path) {
+    const std::string text = to_text(path);
+    if (to_path(text) != path) altered_a_path_ = true;
+    write_string(text);
+}
+
+void Writer::write(const Uint128& integer) {
+    text_ += integer.digits();
+}
+
+std::string Writer::text() && {
+    return std::move(text_);
+}
+
+Result<std::string> Writer::exact_text() && {
+    if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
+    return std::move(text_);
+}
+
+void Writer::write_value(const Value& value) {
+    if (value.is_string()) {
+        write_string(value.text());
+    } else if (value.is_array()) {
+        write(value.elements());
+    } else if (value.is_object()) {
+        write(value.members());
+    } else if (const auto boolean = value.as_bool()) {
+        text_ += *boolean ? "true" : "false";
+    } else if (const auto natural = value.as_u64()) {
+        text_ += std::to_string(*natural);
+    } else if (const auto negative = value.as_i64()) {
+        text_ += std::to_string(*negative);
+    } else if (const auto number = value.as_f64()) {
+        text_ += float_text(*number);
+    } else {
+        text_ += "null";
+    }
+}
+
+void Writer::write_string(std::string_view text) {
+    text_ += '"';
+    for (const char byte : to_valid_utf8(text)) {
+        if (byte == '"' || byte == '\\' || static_cast<unsigned char>(byte) < 0x20) {
+            write_escape(byte);
+        } else {
+            text_ += byte;
+        }
+    }
+    text_ += '"';
+}
+
+void Writer::write_escape(char byte) {
+    switch (byte) {
+        case '"': text_ += "\\\""; break;
+        case '\\': text_ += "\\\\"; break;
+        case '\b': text_ += "\\b"; break;
+        case '\f': text_ += "\\f"; break;
+        case '\n': text_ += "\\n"; break;
+        case '\r': text_ += "\\r"; break;
+        case '\t': text_ += "\\t"; break;
+        default: text_ += formatted("\\u{:04x}", static_cast<int>(byte));
+    }
+}
+
+void Writer::open(char bracket) {
+    text_ += bracket;
+    ++depth_;
+    just_opened_ = true;
+}
+
+void Writer::close(char bracket) {
+    --depth_;
+    if (!std::exchange(just_opened_, false)) break_line();
+    text_ += bracket;
+}
+
+void Writer::begin_entry() {
+    if (!std::exchange(just_opened_, false)) text_ += ',';
+    break_line();
+}
+
+void Writer::begin_member(std::string_view key) {
+    begin_entry();
+    write_string(key);
+    text_ += layout_ == Layout::pretty ? ": " : ":";
+}
+
+void Writer::break_line() {
+    if (layout_ == Layout::compact) return;
+    text_ += '\n';
+    text_.append(2 * depth_, ' ');
+}
+
+}  // namespace tessolar::json

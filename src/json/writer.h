@@ -1,0 +1,94 @@
+#pragma once
+
+// What the templates of json/write.h stand on. Code outside src/json has no need of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/path.h"
+#include "base/result.h"
+#include "json/record.h"
+#include "json/uint128.h"
+#include "json/value.h"
+
+namespace tessolar::json {
+
+/// Builds the text of one document.
+class Writer {
+public:
+    enum class Layout : std::uint8_t { compact, pretty };
+
+    explicit Writer(Layout layout) : layout_(layout) {}
+
+    template <class T>
+    void write(const T& thing) {
+        if constexpr (Record<T>) {
+            open('{');
+            describe(Tag<T>{}).for_each_member(thing, [&](auto key, const auto& field) { write_member(key, field); });
+            close('}');
+        } else if constexpr (std::is_convertible_v<T, std::string_view> && !std::is_null_pointer_v<T>) {
+            write_string(thing);
+        } else {
+            write_value(thing);
+        }
+    }
+
+    template <class T>
+    void write(const std::optional<T>& maybe) {
+        maybe ? write(*maybe) : write_value(nullptr);
+    }
+
+    template <class T>
+    void write(const std::vector<T>& list) {
+        open('[');
+        for (const T& element : list) {
+            begin_entry();
+            write(element);
+        }
+        close(']');
+    }
+
+    template <class T, class Order>
+    void write(const std::map<std::string, T, Order>& map) {
+        open('{');
+        for (const auto& [key, value] : map) write_member(key, value);
+        close('}');
+    }
+
+    void write(const Path& path);
+    void write(const Uint128& integer);
+
+    /// The text, with U+FFFD for whatever was not valid Unicode.
+    std::string text() &&;
+    /// The text, unless a path in it was not valid Unicode and would so read back as another path.
+    Result<std::string> exact_text() &&;
+
+private:
+    template <class T>
+    void write_member(std::string_view key, const T& value) {
+        begin_member(key);
+        write(value);
+    }
+
+    void write_value(const Value& value);
+    void write_string(std::string_view text);
+    void write_escape(char byte);
+    void open(char bracket);
+    void close(char bracket);
+    void begin_entry();
+    void begin_member(std::string_view key);
+    void break_line();
+
+    Layout layout_;
+    std::string text_;
+    std::size_t depth_ = 0;
+    bool just_opened_ = false;
+    bool altered_a_path_ = false;
+};
+
+}  // namespace tessolar::json
