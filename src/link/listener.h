@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "json/value.h"
+#include "link/live_link.h"
+
+namespace tessolar::link {
+
+/// Who hears the script's news. All but `saved` run on the listener's thread, and must not wait for the script.
+struct LinkHandlers {
+    /// Live said hello, shows another set, or is gone.
+    std::function<void()> status_changed = [] {};
+    /// The user saved a set; `uids` is an object with Live's own ids. Each call has a thread of its own.
+    std::function<void(const Path& set, const std::optional<json::Value>& uids)> saved = [](auto&&...) {};
+    /// These two get the whole message.
+    std::function<void(const json::Value& message)> session_state = [](auto&&) {};
+    std::function<void(const json::Value& message)> pointer = [](auto&&) {};
+};
+
+/// Serves one script after the other on the loopback port, until the thread is to stop.
+void run_live_link_listener(LiveLink& link, std::uint16_t port, const LinkHandlers& handlers);
+
+/// Starts the Live process watcher and the listener.
+void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers);
+
+}  // namespace tessolar::link

@@ -1,0 +1,104 @@
+#include "link/messages.h"
+
+#include "base/diagnostics.h"
+#include "json/write.h"
+#include "link/requests.h"
+
+namespace tessolar::link {
+namespace {
+
+constexpr std::string_view link_protocol_version = "0.0.1";
+constexpr std::size_t max_stored_replies = 100;
+
+std::optional<Path> set_named_in(const json::Value& message) {
+    const auto& path = message["set"]["path"].text();
+    return path.empty() ? std::nullopt : std::optional(to_path(path));
+}
+
+Result<> on_hello(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
+    {
+        const auto status = link.status.lock();
+        status->connected = true;
+        status->script_version = message["script"].as_string();
+        status->live_version = message["live"].as_string();
+        status->set_path = set_named_in(message);
+        status->loaded_at = link.clock.now();
+        status->playing.reset();
+        ++status->hello_count;
+    }
+    link.changes.notify();
+    TRY(send_to_live(link, "hello_ack", {{"app", link_protocol_version}}));
+    report_status_change(link, handlers);
+    return {};
+}
+
+void start_save_hook(LiveLink& link, const Path& set, const json::Value& uids, const LinkHandlers& handlers) {
+    link.threads.spawn("save hook", [saved = handlers.saved, set, uids] {
+        saved(set, uids.is_object() ? std::optional(uids) : std::nullopt);
+    });
+}
+
+void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
+    const auto set = set_named_in(message);
+    if (set && link.own_writes.holds(*set)) return;
+    {
+        const auto status = link.status.lock();
+        status->set_path = set;
+        status->saved_at = link.clock.now();
+    }
+    link.changes.notify();
+
+    if (set && message["type"] == "saved") {
+        emit_live_status(link);
+        start_save_hook(link, *set, message["uids"], handlers);
+    } else {
+        report_status_change(link, handlers);
+    }
+}
+
+void on_probe_result(LiveLink& link, const json::Value& message) {
+    diagnose("[live] probe: {}", json::compact(message));
+    link.probe_results.lock()->push_back(message);
+    link.changes.notify();
+}
+
+void on_sound_result(LiveLink& link, const json::Value& message) {
+    if (!message["id"].is_string()) return;
+    {
+        const auto replies = link.replies.lock();
+        if (replies->size() > max_stored_replies) replies->clear();  // answers that came after their request gave up
+        replies->insert_or_assign(message["id"].text(), message);
+    }
+    link.changes.notify();
+}
+
+}  // namespace
+
+Result<> handle_message(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
+    const auto& type = message["type"].text();
+    if (type == "hello") return on_hello(link, message, handlers);
+
+    if (type == "saved" || type == "set_changed") {
+        on_saved_or_changed(link, message, handlers);
+    } else if (type == "transport") {
+        link.status.lock()->playing = message["playing"].as_bool();
+    } else if (type == "session_state") {
+        handlers.session_state(message);
+    } else if (type == "pointer") {
+        handlers.pointer(message);
+    } else if (type == "sound_result") {
+        on_sound_result(link, message);
+    } else if (type == "probe_result") {
+        on_probe_result(link, message);
+    } else if (type == "error") {
+        diagnose("[live] script error: {}", json::compact(message));
+    }
+    return {};
+}
+
+void report_status_change(const LiveLink& link, const LinkHandlers& handlers) {
+    emit_live_status(link);
+    handlers.status_changed();
+}
+
+}  // namespace tessolar::link
