@@ -36,6 +36,10 @@ bool is_alphabetic(char32_t character) {
     return uc_is_property_alphabetic(character);
 }
 
+bool is_numeric(char32_t character) {
+    return uc_is_general_category_withtable(character, UC_CATEGORY_MASK_N);
+}
+
 bool is_control(char32_t character) {
     return character <= 0x1F || (character >= 0x7F && character <= 0x9F);
 }

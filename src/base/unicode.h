@@ -10,6 +10,7 @@ namespace tessolar {
 
 bool is_white_space(char32_t character);
 bool is_alphabetic(char32_t character);
+bool is_numeric(char32_t character);
 /// U+0000 to U+001F and U+007F to U+009F.
 bool is_control(char32_t character);
 
