@@ -35,17 +35,17 @@ public:
     Application& operator=(const Application&) = delete;
 
     /// Opens the main window, builds the tray and starts the background work. A failure is fatal.
-    Result<void> setup_app();
+    Result<> setup_app();
     /// Stops the drive, the set engine and every thread, and gives crash reports 2 s to leave.
     Afterwards on_exit();
 
     /// Runs a command for a page, if that page may. `arguments` is the text of a JSON object. `respond` is called
     /// once, on the main thread, possibly inside this call; never after `on_exit`.
     void invoke(const Caller& caller, std::string_view command, std::string_view arguments,
-                commands::Responder respond);
+                const commands::Responder& respond);
     /// Has `listener` called on the main thread with the payload of each `event`, if the page may listen.
     Result<ListenerId> listen(const Caller& caller, std::string event, Listener listener);
-    Result<void> unlisten(const Caller& caller, ListenerId id);
+    Result<> unlisten(const Caller& caller, ListenerId id);
     /// The document is gone: its listeners are dropped.
     void forget_document(std::string_view document);
 
@@ -70,4 +70,4 @@ private:
     std::unique_ptr<Modules> modules_;
 };
 
-} // namespace tessolar::app
+}  // namespace tessolar::app

@@ -25,15 +25,23 @@ void Sha256::add(std::string_view bytes) {
 }
 
 std::string Sha256::finish() {
+    return to_lower_hex(finish_bytes());
+}
+
+std::string Sha256::finish_bytes() {
     std::string digest(SHA256_DIGEST_LENGTH, '\0');
     require(EVP_DigestFinal_ex(context_.get(), reinterpret_cast<unsigned char*>(digest.data()), nullptr) == 1);
-    return to_lower_hex(digest);
+    return digest;
 }
 
 std::string sha256_hex(std::string_view bytes) {
+    return to_lower_hex(sha256_bytes(bytes));
+}
+
+std::string sha256_bytes(std::string_view bytes) {
     Sha256 digest;
     digest.add(bytes);
-    return digest.finish();
+    return digest.finish_bytes();
 }
 
 }  // namespace tessolar

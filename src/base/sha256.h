@@ -17,11 +17,14 @@ public:
 
     /// The digest in lower-case hexadecimal. Nothing can be added afterwards.
     std::string finish();
+    /// As `finish`, giving the 32 bytes themselves.
+    std::string finish_bytes();
 
 private:
     std::unique_ptr<evp_md_ctx_st, void (*)(evp_md_ctx_st*)> context_;
 };
 
 std::string sha256_hex(std::string_view bytes);
+std::string sha256_bytes(std::string_view bytes);
 
 }  // namespace tessolar

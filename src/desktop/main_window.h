@@ -16,7 +16,7 @@ public:
     virtual ~MainWindow() = default;
 
     /// Builds the window with the title and sizes of src/config, and starts loading `url`.
-    virtual Result<void> create(const std::string& url, bool visible) = 0;
+    virtual Result<> create(const std::string& url, bool visible) = 0;
     [[nodiscard]] virtual bool exists() const = 0;
 
     virtual void unminimize() = 0;
@@ -34,12 +34,12 @@ public:
     /// The monitor that holds the window, or the nearest one.
     [[nodiscard]] virtual std::optional<Monitor> current_monitor() const = 0;
 
-    virtual Result<void> set_minimum_size(config::LogicalSize size) = 0;
-    virtual Result<void> set_logical_size(config::LogicalSize size) = 0;
-    virtual Result<void> set_always_on_top(bool on) = 0;
+    virtual Result<> set_minimum_size(config::LogicalSize size) = 0;
+    virtual Result<> set_logical_size(config::LogicalSize size) = 0;
+    virtual Result<> set_always_on_top(bool on) = 0;
     virtual void set_inner_size(Size size) = 0;
     virtual void set_outer_position(Position position) = 0;
     virtual void set_maximized(bool on) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

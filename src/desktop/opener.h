@@ -14,9 +14,9 @@ public:
     virtual ~Opener() = default;
 
     /// A set opens in Live, a folder in the file manager.
-    virtual Result<void> open_path(const std::filesystem::path& path) = 0;
+    virtual Result<> open_path(const std::filesystem::path& path) = 0;
     /// An http or https address opens in the default browser.
-    virtual Result<void> open_url(const std::string& url) = 0;
+    virtual Result<> open_url(const std::string& url) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

@@ -17,7 +17,7 @@ public:
     virtual ~OverlayWindow() = default;
 
     /// Builds the window, hidden, in place of any earlier one. Fails when the calling thread is told to stop first.
-    virtual Result<void> open() = 0;
+    virtual Result<> open() = 0;
     /// The system's own name for the window (an HWND, an X11 window), 0 while there is none.
     [[nodiscard]] virtual std::uintptr_t native_handle() const = 0;
 
@@ -32,4 +32,4 @@ public:
     virtual void evaluate(std::string script) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

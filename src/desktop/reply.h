@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "base/threads.h"
+#include "base/stop.h"
 
 namespace tessolar::desktop {
 
@@ -37,4 +37,4 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

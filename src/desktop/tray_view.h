@@ -26,9 +26,9 @@ public:
     virtual ~TrayView() = default;
 
     /// Shows the icon, with the product's name as its tooltip. The menu opens on a right click only.
-    virtual Result<void> create() = 0;
+    virtual Result<> create() = 0;
     /// Makes the menu hold exactly these entries. It may be open, or inside the handler of one of its items.
     virtual void show_menu(const TrayMenu& menu) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

@@ -18,12 +18,12 @@ public:
     /// Nothing when there is no such entry.
     [[nodiscard]] virtual Result<std::optional<std::string>> credential_read(const std::string& user) = 0;
     /// Creates the entry or replaces it.
-    virtual Result<void> credential_write(const std::string& user, const std::string& secret) = 0;
+    virtual Result<> credential_write(const std::string& user, const std::string& secret) = 0;
     /// An entry that does not exist counts as deleted.
-    virtual Result<void> credential_delete(const std::string& user) = 0;
+    virtual Result<> credential_delete(const std::string& user) = 0;
 };
 
 /// The entries of `service` in the Credential Manager on Windows, in the Secret Service on Linux.
 [[nodiscard]] std::unique_ptr<CredentialStore> system_credential_store(std::string_view service);
 
-} // namespace tessolar::os
+}  // namespace tessolar::os

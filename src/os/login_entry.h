@@ -16,9 +16,9 @@ public:
     /// False also when the entry exists but the user has disabled it in the system's own list.
     [[nodiscard]] virtual Result<bool> login_entry_present() = 0;
     /// Writes the entry and enables it.
-    virtual Result<void> write_login_entry() = 0;
+    virtual Result<> write_login_entry() = 0;
     /// An entry that does not exist counts as removed.
-    virtual Result<void> remove_login_entry() = 0;
+    virtual Result<> remove_login_entry() = 0;
 };
 
 struct LoginCommand {
@@ -34,4 +34,4 @@ struct LoginCommand {
 [[nodiscard]] std::unique_ptr<LoginEntry> system_login_entry(LoginCommand command,
                                                              const std::filesystem::path& config_home);
 
-} // namespace tessolar::os
+}  // namespace tessolar::os

@@ -11,10 +11,8 @@ namespace tessolar::settings {
 constexpr auto describe(json::Tag<Settings>) {
     using json::defaulted;
     return json::record("Settings",  //
-                        defaulted("location", &Settings::location),
-                        defaulted("dismounted", &Settings::dismounted),
-                        defaulted("autostart", &Settings::autostart),
-                        defaulted("email", &Settings::email),
+                        defaulted("location", &Settings::location), defaulted("dismounted", &Settings::dismounted),
+                        defaulted("autostart", &Settings::autostart), defaulted("email", &Settings::email),
                         defaulted("device_id", &Settings::device_id),
                         defaulted("collab_merged_set_in_place", &Settings::collab_merged_set_in_place),
                         defaulted("collab_user_library", &Settings::collab_user_library),
@@ -29,7 +27,7 @@ std::filesystem::path settings_file(const std::filesystem::path& config_dir) {
     return config_dir / "settings.json";
 }
 
-} // namespace
+}  // namespace
 
 Settings read_settings(const std::filesystem::path& config_dir) {
     return try_read_settings(config_dir).value_or(Settings{});
@@ -42,8 +40,8 @@ std::optional<Settings> try_read_settings(const std::filesystem::path& config_di
     return std::nullopt;
 }
 
-Result<void> write_settings(const std::filesystem::path& config_dir, const Settings& settings) {
+Result<> write_settings(const std::filesystem::path& config_dir, const Settings& settings) {
     return os::write_json_atomic(settings_file(config_dir), json::pretty(settings));
 }
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

@@ -41,6 +41,6 @@ struct Settings {
 [[nodiscard]] std::optional<Settings> try_read_settings(const std::filesystem::path& config_dir);
 
 /// Creates the folder and replaces the file in one step. Changes go through `Store`, which holds the lock for this.
-Result<void> write_settings(const std::filesystem::path& config_dir, const Settings& settings);
+Result<> write_settings(const std::filesystem::path& config_dir, const Settings& settings);
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

@@ -8,7 +8,7 @@ bool StartAtLogin::is_enabled() const {
     return entry_.login_entry_present().value_or(false);
 }
 
-Result<void> StartAtLogin::set_autostart(bool on) {
+Result<> StartAtLogin::set_autostart(bool on) {
     if (!set_entry(on)) return fail("Could not change the start-at-login setting.");
     return store_.set_autostart_setting(on);
 }
@@ -23,8 +23,8 @@ void StartAtLogin::disable_autostart() {
     std::ignore = store_.set_autostart_setting(false);
 }
 
-Result<void> StartAtLogin::set_entry(bool on) {
+Result<> StartAtLogin::set_entry(bool on) {
     return on ? entry_.write_login_entry() : entry_.remove_login_entry();
 }
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

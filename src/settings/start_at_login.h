@@ -20,17 +20,17 @@ public:
     [[nodiscard]] bool is_enabled() const;
 
     /// The user's choice: changes the system's entry, then the setting.
-    Result<void> set_autostart(bool on);
+    Result<> set_autostart(bool on);
     /// Makes the system's entry what is `wanted`, as far as that works.
     void sync_autostart(bool wanted);
     /// Turns both off, each as far as that works.
     void disable_autostart();
 
 private:
-    Result<void> set_entry(bool on);
+    Result<> set_entry(bool on);
 
     Store& store_;
     os::LoginEntry& entry_;
 };
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

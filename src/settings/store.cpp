@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* not_saved = "Could not save the settings on this computer.";
 
-} // namespace
+}  // namespace
 
 Store::Store(std::filesystem::path config_dir) : config_dir_(std::move(config_dir)) {}
 
@@ -21,38 +21,38 @@ std::string Store::mount_location() const {
     return load_settings().location.value_or(std::string(default_location));
 }
 
-Result<void> Store::set_dismounted(bool dismounted) {
+Result<> Store::set_dismounted(bool dismounted) {
     return change([&](Settings& settings) { settings.dismounted = dismounted; });
 }
 
-Result<void> Store::set_mount_location(std::string location) {
+Result<> Store::set_mount_location(std::string location) {
     return change([&](Settings& settings) {
         settings.location = std::move(location);
         settings.dismounted = false;
     });
 }
 
-Result<void> Store::set_user_library(std::string folder) {
+Result<> Store::set_user_library(std::string folder) {
     return change([&](Settings& settings) { settings.collab_user_library = std::move(folder); });
 }
 
-Result<void> Store::set_live_pointers(bool on) {
+Result<> Store::set_live_pointers(bool on) {
     return change([&](Settings& settings) { settings.live_pointers = on; });
 }
 
-Result<void> Store::set_live_autosave(bool on) {
+Result<> Store::set_live_autosave(bool on) {
     return change([&](Settings& settings) { settings.live_autosave = on; });
 }
 
-Result<void> Store::set_autostart_setting(bool on) {
+Result<> Store::set_autostart_setting(bool on) {
     return change([&](Settings& settings) { settings.autostart = on; });
 }
 
-Result<void> Store::set_crash_reports_setting(bool on) {
+Result<> Store::set_crash_reports_setting(bool on) {
     return change([&](Settings& settings) { settings.crash_reports = on; });
 }
 
-Result<void> Store::change(const std::function<void(Settings&)>& apply) {
+Result<> Store::change(const std::function<void(Settings&)>& apply) {
     TRY_ASSIGN(auto current, edit());
     apply(current.settings);
     return current.save();
@@ -68,9 +68,9 @@ Result<Store::Edit> Store::edit() {
 Store::Edit::Edit(std::unique_lock<std::mutex> lock, std::filesystem::path config_dir, Settings stored)
     : settings(std::move(stored)), lock_(std::move(lock)), config_dir_(std::move(config_dir)) {}
 
-Result<void> Store::Edit::save() const {
+Result<> Store::Edit::save() const {
     if (!write_settings(config_dir_, settings)) return fail(not_saved);
     return {};
 }
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

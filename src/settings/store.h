@@ -22,14 +22,14 @@ public:
     /// The stored drive location, or the default one.
     [[nodiscard]] std::string mount_location() const;
 
-    Result<void> set_dismounted(bool dismounted = true);
+    Result<> set_dismounted(bool dismounted = true);
     /// Also notes that the drive is wanted again.
-    Result<void> set_mount_location(std::string location);
-    Result<void> set_user_library(std::string folder);
-    Result<void> set_live_pointers(bool on);
-    Result<void> set_live_autosave(bool on);
-    Result<void> set_autostart_setting(bool on);
-    Result<void> set_crash_reports_setting(bool on);
+    Result<> set_mount_location(std::string location);
+    Result<> set_user_library(std::string folder);
+    Result<> set_live_pointers(bool on);
+    Result<> set_live_autosave(bool on);
+    Result<> set_autostart_setting(bool on);
+    Result<> set_crash_reports_setting(bool on);
 
     /// A read-change-write in progress: nobody else reads or changes the settings while it lives. The settings lock
     /// is a leaf, so its holder may wait for files and the credential store and for nothing else.
@@ -37,7 +37,7 @@ public:
     public:
         Settings settings;
 
-        Result<void> save() const;
+        Result<> save() const;
 
     private:
         friend Store;
@@ -51,10 +51,10 @@ public:
     [[nodiscard]] Result<Edit> edit();
 
 private:
-    Result<void> change(const std::function<void(Settings&)>& apply);
+    Result<> change(const std::function<void(Settings&)>& apply);
 
     std::filesystem::path config_dir_;
     mutable std::mutex settings_lock_;
 };
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

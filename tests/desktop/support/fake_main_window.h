@@ -31,7 +31,7 @@ public:
     bool cannot_be_measured = false;
     bool cannot_stay_on_top = false;
 
-    Result<void> create(const std::string& url, bool starts_visible) override {
+    Result<> create(const std::string& url, bool starts_visible) override {
         TRY(unless(cannot_be_created));
         created = true;
         visible = starts_visible;
@@ -56,15 +56,15 @@ public:
     [[nodiscard]] bool is_maximized() const override { return maximized; }
     [[nodiscard]] std::optional<desktop::Monitor> current_monitor() const override { return monitor; }
 
-    Result<void> set_minimum_size(config::LogicalSize minimum) override {
+    Result<> set_minimum_size(config::LogicalSize minimum) override {
         minimum_size = minimum;
         return {};
     }
-    Result<void> set_logical_size(config::LogicalSize logical) override {
+    Result<> set_logical_size(config::LogicalSize logical) override {
         size = {physical(logical.width), physical(logical.height)};
         return {};
     }
-    Result<void> set_always_on_top(bool on) override {
+    Result<> set_always_on_top(bool on) override {
         TRY(unless(on && cannot_stay_on_top));
         always_on_top = on;
         return {};
@@ -74,7 +74,7 @@ public:
     void set_maximized(bool on) override { maximized = on; }
 
 private:
-    static Result<void> unless(bool refused) {
+    static Result<> unless(bool refused) {
         if (refused) return fail("The window system refuses.");
         return {};
     }
@@ -84,4 +84,4 @@ private:
     }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -14,7 +14,7 @@ public:
     Recorded<desktop::TrayMenu> menus;
     bool cannot_be_created = false;
 
-    Result<void> create() override {
+    Result<> create() override {
         if (cannot_be_created) return fail("There is no notification area.");
         return {};
     }
@@ -34,4 +34,4 @@ struct FakeToolkit {
     [[nodiscard]] desktop::Toolkit toolkit() { return {loop, main_window, tray, dialogs, opener, overlay_window}; }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -20,18 +20,18 @@ public:
     /// Plays the program that gets a path, on the opening thread. Set it before anything is opened.
     std::function<void(const std::filesystem::path&)> on_open_path;
 
-    Result<void> open_path(const std::filesystem::path& path) override {
+    Result<> open_path(const std::filesystem::path& path) override {
         if (refuses) return fail("No program opens this.");
         if (on_open_path) on_open_path(path);
         paths.add(path);
         return {};
     }
 
-    Result<void> open_url(const std::string& url) override {
+    Result<> open_url(const std::string& url) override {
         if (refuses) return fail("No program opens this.");
         urls.add(url);
         return {};
     }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -25,7 +25,7 @@ public:
     std::atomic<int> opened = 0;
     std::atomic<bool> cannot_open = false;
 
-    Result<void> open() override {
+    Result<> open() override {
         if (cannot_open) return fail("No window can be made.");
         visible_ = false;
         ++opened;
@@ -43,4 +43,4 @@ private:
     std::atomic<bool> visible_ = false;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

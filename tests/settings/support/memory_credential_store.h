@@ -33,14 +33,14 @@ public:
         return entry->second;
     }
 
-    Result<void> credential_write(const std::string& user, const std::string& secret) override {
+    Result<> credential_write(const std::string& user, const std::string& secret) override {
         if (writes_fail) return fail(failure);
         const std::scoped_lock lock(mutex_);
         entries_[user] = secret;
         return {};
     }
 
-    Result<void> credential_delete(const std::string& user) override {
+    Result<> credential_delete(const std::string& user) override {
         if (deletes_fail) return fail(failure);
         const std::scoped_lock lock(mutex_);
         entries_.erase(user);
@@ -52,4 +52,4 @@ private:
     std::map<std::string, std::string> entries_;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -16,15 +16,15 @@ public:
         if (queries_fail) return fail("Access is denied.");
         return present.load();
     }
-    Result<void> write_login_entry() override { return change(true); }
-    Result<void> remove_login_entry() override { return change(false); }
+    Result<> write_login_entry() override { return change(true); }
+    Result<> remove_login_entry() override { return change(false); }
 
 private:
-    Result<void> change(bool wanted) {
+    Result<> change(bool wanted) {
         if (changes_fail) return fail("Access is denied.");
         present = wanted;
         return {};
     }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -1,0 +1,30 @@
+#include "app/command_wiring.h"
+
+#include "app/modules.h"
+#include "commands/desktop_commands.h"
+#include "commands/sign_in_commands.h"
+
+namespace tessolar::app {
+
+void add_commands(Modules& app) {
+    add_desktop_commands(app.commands,
+                         {
+                             .version = app.config.version,
+                             .computer_name = app.places.computer_name,
+                             .settings = app.settings,
+                             .account = app.account,
+                             .start_at_login = app.start_at_login,
+                             .opener = app.toolkit.opener,
+                             .mount_state = [&app] { return app.mount_state(); },
+                             .apply_panel_mode = [&app](bool on) { return app.panel.apply_panel_mode(on); },
+                         });
+    add_sign_in_commands(app.commands, {
+                                           .token_prefix = app.config.token_prefix,
+                                           .settings = app.settings,
+                                           .account = app.account,
+                                           .start_at_login = app.start_at_login,
+                                           .tray = app.tray,
+                                       });
+}
+
+}  // namespace tessolar::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+
+#include "app/closable_loop.h"
+#include "app/main_pages.h"
+#include "app/page_events.h"
+#include "app/panel_mode.h"
+#include "app/permissions.h"
+#include "app/platform.h"
+#include "app/tray.h"
+#include "base/threads.h"
+#include "commands/table.h"
+#include "desktop/toolkit.h"
+#include "drive/mount_state.h"
+#include "settings/account.h"
+#include "settings/start_at_login.h"
+#include "settings/store.h"
+
+namespace tessolar::app {
+
+/// Every module of one computer, each built from what stands above it. Only src/app sees them all: a module gets
+/// references to just what it uses. Their threads have ended before any of them is destroyed (see `shut_down`).
+///
+/// Commands are added in command_wiring.cpp, threads are started in start_up.cpp and stopped in shut_down.cpp.
+struct Modules {
+    Modules(const Platform& on_platform, const desktop::Toolkit& with_toolkit);
+
+    [[nodiscard]] drive::MountState mount_state() const;
+
+    const Platform platform;
+    const desktop::Toolkit toolkit;
+    const config::Config& config = platform.config;
+    const os::Places& places = platform.places;
+    Clock& clock = platform.clock;
+
+    Threads threads;
+    ClosableLoop loop{toolkit.loop};
+    std::atomic<bool> restart_wanted = false;
+
+    // What is kept between runs
+    settings::Store settings{places.config};
+    settings::Account account{settings, platform.credentials};
+    settings::StartAtLogin start_at_login{settings, platform.login_entry};
+
+    // What the user sees
+    PageEvents events{loop};
+    MainPages pages{loop, toolkit.main_window, config.web_app_origin};
+    PanelMode panel{toolkit.main_window};
+    Tray tray{loop, toolkit.tray, account, [this] { return mount_state(); }};
+
+    // The way in from the web application
+    PermissionTable permissions{config.web_app_origin};
+    commands::Table commands{threads, loop};
+};
+
+}  // namespace tessolar::app

@@ -1,0 +1,44 @@
+#include "app/start_up.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/modules.h"
+#include "app/routes.h"
+#include "app/share_links.h"
+
+namespace tessolar::app {
+
+namespace {
+
+struct FirstPage {
+    std::string route;
+    bool visible = true;
+};
+
+FirstPage first_page(const std::vector<std::string>& arguments, bool signed_in) {
+    if (!signed_in) return {std::string(routes::setup)};
+    if (const auto project_id = linked_project(arguments)) return {routes::shared_project(*project_id)};
+
+    const bool started_at_login = std::ranges::find(arguments, settings::autostart_argument) != arguments.end();
+    return {std::string(routes::home), !started_at_login};
+}
+
+void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
+    if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
+}
+
+}  // namespace
+
+Result<> start_up(Modules& app) {
+    const auto stored = app.settings.load_settings();
+    const bool signed_in = app.account.counts_as_signed_in();
+    const auto page = first_page(app.platform.launch.arguments, signed_in);
+
+    TRY(app.pages.create_main_window(page.route, page.visible));
+    TRY(app.tray.build_tray());
+    start_background_work(app, stored, signed_in);
+    return {};
+}
+
+}  // namespace tessolar::app
