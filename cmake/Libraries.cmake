@@ -31,6 +31,7 @@ endif()
 
 if(TESSOLAR_SANDBOX)
     tessolar_find_library(nlohmann HEADER nlohmann/json.hpp)
+    tessolar_find_library(ssl HEADER openssl/ssl.h FILE ssl libssl USES lib::crypto)
     pkg_check_modules(httplib REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
     add_library(lib::httplib ALIAS PkgConfig::httplib)
 endif()

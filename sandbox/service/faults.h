@@ -1,12 +1,12 @@
 #pragma once
 
-#include "sandbox/service/http.h"
-
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "sandbox/service/http.h"
 
 namespace tessolar::sandbox {
 
@@ -34,11 +34,11 @@ Fault damage();
 /// Runs `action` on the connection's thread, then serves the request. The action may block, and may use the service.
 Fault before(std::function<void()> action);
 
-} // namespace fault
+}  // namespace fault
 
 /// Which of the matching requests a fault hits.
 struct When {
-    int skip = 0; ///< Let this many pass first.
+    int skip = 0;  ///< Let this many pass first.
     int hits = 1;
     double chance = 1.0;
     std::uint32_t seed = 0;
@@ -62,4 +62,4 @@ constexpr When by_chance(double chance, std::uint32_t seed) {
     return {.hits = always().hits, .chance = chance, .seed = seed};
 }
 
-} // namespace tessolar::sandbox
+}  // namespace tessolar::sandbox

@@ -15,12 +15,12 @@ using TextMap = std::map<std::string, std::string, std::less<>>;
 using BodySink = std::function<bool(std::string_view)>;
 
 struct Request {
-    std::string method; ///< Any method, WebDAV's too.
-    std::string target; ///< Path and query as they were sent.
-    std::string path;   ///< Percent-decoded.
+    std::string method;  ///< Any method, WebDAV's too.
+    std::string target;  ///< Path and query as they were sent.
+    std::string path;    ///< Percent-decoded.
     TextMap query;
-    TextMap headers; ///< By lower-case name.
-    TextMap params;  ///< What the route's `:name` and `*name` pieces stood for.
+    TextMap headers;  ///< By lower-case name. The values are percent-decoded.
+    TextMap params;   ///< What the route's `:name` and `*name` pieces stood for.
     std::string body;
 
     /// The body of a PUT is not in `body`: this streams it, once. False when it did not arrive whole.
@@ -38,7 +38,7 @@ struct Response {
     int status = 200;
     std::string content_type;
     std::string body;
-    std::filesystem::path file; ///< When set, it is streamed in place of `body`. Ranges are honoured.
+    std::filesystem::path file;  ///< When set, it is streamed in place of `body`. Ranges are honoured.
     TextMap headers;
     Delivery delivery = Delivery::whole;
 };
@@ -64,4 +64,12 @@ private:
     Response response_;
 };
 
-} // namespace tessolar::sandbox
+inline Refusal bad_request(const std::string& message) {
+    return {400, "bad_request", message};
+}
+
+inline Refusal not_found(const std::string& message) {
+    return {404, "not_found", message};
+}
+
+}  // namespace tessolar::sandbox

@@ -1,9 +1,5 @@
 #pragma once
 
-#include "sandbox/service/faults.h"
-#include "sandbox/service/http.h"
-#include "sandbox/service/model.h"
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include "sandbox/service/faults.h"
+#include "sandbox/service/http.h"
+#include "sandbox/service/model.h"
+
 namespace tessolar::sandbox {
 
 struct ServiceOptions {
     /// Dates versions. Give the test's clock; it is called from the service's threads.
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
-    std::uint16_t port = 0;            ///< On 127.0.0.1; 0 takes a free one.
-    std::filesystem::path certificate; ///< With `private_key`, both PEM: serve https.
+    std::uint16_t port = 0;             ///< On 127.0.0.1; 0 takes a free one.
+    std::filesystem::path certificate;  ///< With `private_key`, both PEM: serve https.
     std::filesystem::path private_key;
     std::string token_prefix = "tsl_";
     bool log_requests = true;
@@ -30,10 +30,10 @@ struct ServiceOptions {
 
 struct SeenRequest {
     std::string method;
-    std::string target; ///< Path and query as they were sent.
-    TextMap headers;    ///< By lower-case name.
-    std::string body;   ///< Empty for a PUT.
-    int status = 0;     ///< 0 while there is no answer, and when none was sent.
+    std::string target;  ///< Path and query as they were sent.
+    TextMap headers;     ///< By lower-case name.
+    std::string body;    ///< Empty for a PUT.
+    int status = 0;      ///< 0 while there is no answer, and when none was sent.
 };
 
 /// The stand-in for the collaboration service, its storage and its relay, listening on loopback from construction
@@ -49,7 +49,7 @@ struct SeenRequest {
 /// "GET */merge-base?*", "PUT /storage/*", "GET /storage/*" + sha256, "GET /relay/*/info", "*".
 class Service {
 public:
-    explicit Service(ServiceOptions options = {});
+    explicit Service(const ServiceOptions& options = {});
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
@@ -123,7 +123,8 @@ public:
 
     /// Builds `Group(service, args...)`, whose constructor adds its routes, and keeps it until the last request has
     /// ended. Put a group into a file of its own in this folder: `auto& drive = service.add<Drive>();`
-    template <class Group, class... Args> Group& add(Args&&... args) {
+    template <class Group, class... Args>
+    Group& add(Args&&... args) {
         auto group = std::make_shared<Group>(*this, std::forward<Args>(args)...);
         keep(group);
         return *group;
@@ -136,4 +137,4 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-} // namespace tessolar::sandbox
+}  // namespace tessolar::sandbox
