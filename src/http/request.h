@@ -2,25 +2,25 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "os/file.h"
 
 namespace tessolar::http {
 
 /// The time-outs run on real time.
 struct Options {
-    std::string user_agent{};
+    std::string user_agent;
     std::chrono::milliseconds connect_timeout = std::chrono::seconds(30);
     /// The longest wait for any one read or write, so that a slow but steady transfer is never cut off.
     std::chrono::milliseconds stall_timeout = std::chrono::seconds(120);
     /// For connecting, sending, redirects and the whole answer together.
-    std::optional<std::chrono::milliseconds> overall_timeout{};
+    std::optional<std::chrono::milliseconds> overall_timeout;
     /// A PEM file with a certificate authority to trust, or empty. Only the sandbox has one.
-    std::filesystem::path extra_authority{};
+    Path extra_authority;
 };
 
 enum class Method { get, post, put, del };
@@ -38,10 +38,10 @@ struct FileBody {
 
 struct Request {
     Method method = Method::get;
-    std::string url{};
-    std::vector<Header> headers{};  ///< The client adds Host, User-Agent, Accept and Content-Length.
-    std::string body{};             ///< For POST and PUT.
-    std::optional<FileBody> file_body{};  ///< Sent in place of `body`.
+    std::string url;
+    std::vector<Header> headers;        ///< The client adds Host, User-Agent, Accept and Content-Length.
+    std::string body;                   ///< For POST and PUT.
+    std::optional<FileBody> file_body;  ///< Sent in place of `body`.
 };
 
 /// Why there is no answer, or no whole one. An error status is an answer.

@@ -4,30 +4,30 @@
 // folders, go through the target's name with ".tmp" appended, and fail with a user text. Two threads must not write
 // one target at the same time. If only the last flush fails, the new content is in place all the same.
 
-#include <filesystem>
 #include <string_view>
 
+#include "base/path.h"
 #include "base/result.h"
 #include "os/error.h"
 
 namespace tessolar::os {
 
 /// Replaces the target with these bytes, which need not be JSON.
-Result<void> write_json_atomic(const std::filesystem::path& target, std::string_view bytes);
+Result<void> write_json_atomic(const Path& target, std::string_view bytes);
 
 /// Replaces the target with a copy of the source.
-Result<void> write_file_atomic(const std::filesystem::path& source, const std::filesystem::path& target);
+Result<void> write_file_atomic(const Path& source, const Path& target);
 
 /// Moves the source to the target, or, when it cannot be moved, copies it and leaves it where it is.
-Result<void> copy_file_keep(const std::filesystem::path& source, const std::filesystem::path& target);
+Result<void> copy_file_keep(const Path& source, const Path& target);
 
 /// `create_folders`, flushed to the disk, with the user text "Could not create {}: {}".
-Result<void> ensure_folder(const std::filesystem::path& folder);
+Result<void> ensure_folder(const Path& folder);
 
 /// `ensure_folder` for the folder that a file is to lie in.
-Result<void> ensure_parent_folder(const std::filesystem::path& file);
+Result<void> ensure_parent_folder(const Path& file);
 
 /// The last step of an atomic write: renames a finished, flushed file to the target and flushes the target's folder.
-Result<void, Error> commit_file(const std::filesystem::path& finished, const std::filesystem::path& target);
+Result<void, Error> commit_file(const Path& finished, const Path& target);
 
 }  // namespace tessolar::os

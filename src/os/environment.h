@@ -3,12 +3,12 @@
 // What the process was started with. Only a `main` and src/os ask; modules are handed the answers.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/path.h"
 #include "base/result.h"
 #include "os/error.h"
 
@@ -41,7 +41,7 @@ void set_environment_variable(std::string_view name, std::optional<std::string_v
 [[nodiscard]] std::vector<std::string> launch_arguments(int argc, const char* const* argv);
 
 /// The running program's file.
-Result<std::filesystem::path, Error> program_path();
+Result<Path, Error> program_path();
 
 [[nodiscard]] std::uint32_t process_id();
 

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "base/path.h"
 #include "base/result.h"
 #include "os/error.h"
 #include "os/handle.h"
@@ -20,7 +20,7 @@ namespace tessolar::os {
 class FileReader {
 public:
     /// Refuses a folder.
-    static Result<FileReader, Error> open(const std::filesystem::path& path);
+    static Result<FileReader, Error> open(const Path& path);
 
     /// Answers how many bytes it put into the buffer: 0 at the end of the file.
     Result<std::size_t, Error> read(std::span<char> buffer) { return handle_.read(buffer); }
@@ -40,7 +40,7 @@ private:
 class FileWriter {
 public:
     /// Creates the file or empties it. Its folder must exist.
-    static Result<FileWriter, Error> create(const std::filesystem::path& path);
+    static Result<FileWriter, Error> create(const Path& path);
 
     /// Writes all of the bytes.
     Result<void, Error> write(std::string_view bytes) { return handle_.write(bytes); }
@@ -62,13 +62,13 @@ private:
 };
 
 /// The bytes of a whole file.
-Result<std::string, Error> read_file(const std::filesystem::path& path);
+Result<std::string, Error> read_file(const Path& path);
 
 /// Writes a file in place and does not flush it. Anything that must survive goes through os/atomic_write.h.
-Result<void, Error> write_file(const std::filesystem::path& path, std::string_view bytes);
+Result<void, Error> write_file(const Path& path, std::string_view bytes);
 
 /// Copies a file in place, over an existing one, and flushes the copy. The copy has the source's modification time,
 /// as it has on Windows, and is never read-only. Refuses to copy a file onto itself.
-Result<void, Error> copy_file(const std::filesystem::path& source, const std::filesystem::path& target);
+Result<void, Error> copy_file(const Path& source, const Path& target);
 
 }  // namespace tessolar::os

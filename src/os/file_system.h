@@ -5,10 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "base/result.h"
 #include "os/error.h"
 
@@ -35,70 +35,70 @@ struct FileInfo {
 
 struct FolderEntry {
     std::string name;  ///< As text, with anything that is not valid Unicode replaced.
-    std::filesystem::path path;
+    Path path;
     FileKind kind = FileKind::other;  ///< Of the entry itself: links are not followed.
 };
 
 /// Describes what the path leads to, through any link.
-Result<FileInfo, Error> file_info(const std::filesystem::path& path);
+Result<FileInfo, Error> file_info(const Path& path);
 
 /// Describes what has this name, which may be a link.
-Result<FileInfo, Error> link_info(const std::filesystem::path& path);
+Result<FileInfo, Error> link_info(const Path& path);
 
 /// Whether anything has this name, even a link that leads nowhere. Like the four below, it answers false when the
 /// path cannot be looked at; before overwriting on the strength of that, ask `link_info` for the reason.
 /// (Always write `os::exists`, or the compiler also finds the one of <filesystem>.)
-[[nodiscard]] bool exists(const std::filesystem::path& path);
+[[nodiscard]] bool exists(const Path& path);
 
 /// These two follow links.
-[[nodiscard]] bool is_file(const std::filesystem::path& path);
-[[nodiscard]] bool is_folder(const std::filesystem::path& path);
+[[nodiscard]] bool is_file(const Path& path);
+[[nodiscard]] bool is_folder(const Path& path);
 
 /// These two are false for a link or a junction.
-[[nodiscard]] bool is_plain_file(const std::filesystem::path& path);
-[[nodiscard]] bool is_plain_folder(const std::filesystem::path& path);
+[[nodiscard]] bool is_plain_file(const Path& path);
+[[nodiscard]] bool is_plain_folder(const Path& path);
 
 /// Whether both paths lead to one existing file, however they are spelled.
-[[nodiscard]] bool is_same_file(const std::filesystem::path& one, const std::filesystem::path& other);
+[[nodiscard]] bool is_same_file(const Path& one, const Path& other);
 
 /// The absolute path of an existing file or folder, with every link resolved.
-Result<std::filesystem::path, Error> real_path(const std::filesystem::path& path);
+Result<Path, Error> real_path(const Path& path);
 
 /// The entries of a folder, sorted by name.
-Result<std::vector<FolderEntry>, Error> list_folder(const std::filesystem::path& folder);
+Result<std::vector<FolderEntry>, Error> list_folder(const Path& folder);
 
 /// Creates one new folder. Fails with `Kind::exists` when the name is taken, so it can be used to claim a name.
-Result<void, Error> create_folder(const std::filesystem::path& folder);
+Result<void, Error> create_folder(const Path& folder);
 
 /// Creates a folder and every missing one above it. An existing folder is fine.
-Result<void, Error> create_folders(const std::filesystem::path& folder);
+Result<void, Error> create_folders(const Path& folder);
 
 /// Creates a link to an absolute folder: a junction on Windows, which needs no privilege.
-Result<void, Error> create_folder_link(const std::filesystem::path& link, const std::filesystem::path& folder);
+Result<void, Error> create_folder_link(const Path& link, const Path& folder);
 
 /// Moves a file or folder within one file system in a single step, replacing a file at the target even while it is
 /// being read. On Windows it keeps trying for a moment while another program holds either.
-Result<void, Error> rename_path(const std::filesystem::path& source, const std::filesystem::path& target);
+Result<void, Error> rename_path(const Path& source, const Path& target);
 
 /// Returns when the folder's list of names is on the disk, so that a rename into it survives a power cut.
-Result<void, Error> flush_folder(const std::filesystem::path& folder);
+Result<void, Error> flush_folder(const Path& folder);
 
 /// Removes a file, also a read-only one, or a link itself. Fails with `Kind::missing` when there is none.
-Result<void, Error> remove_file(const std::filesystem::path& path);
+Result<void, Error> remove_file(const Path& path);
 
-Result<void, Error> remove_empty_folder(const std::filesystem::path& folder);
+Result<void, Error> remove_empty_folder(const Path& folder);
 
 /// Removes a file, or a folder with all that it holds, never following a link. Nothing there is fine.
 /// After a failure it removes what else it can and answers the first one.
-Result<void, Error> remove_tree(const std::filesystem::path& path);
+Result<void, Error> remove_tree(const Path& path);
 
-Result<void, Error> set_modified(const std::filesystem::path& path, std::chrono::system_clock::time_point time);
+Result<void, Error> set_modified(const Path& path, std::chrono::system_clock::time_point time);
 
 /// Adds the hidden attribute. Linux has none, so nothing changes there.
-Result<void, Error> set_hidden(const std::filesystem::path& path);
+Result<void, Error> set_hidden(const Path& path);
 
 /// Makes a file read-only. On a folder the attribute forbids nothing and tells the Windows shell to honour the
 /// folder's Desktop.ini, so on Linux a folder is left as it is.
-Result<void, Error> set_read_only(const std::filesystem::path& path);
+Result<void, Error> set_read_only(const Path& path);
 
 }  // namespace tessolar::os

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "base/result.h"
@@ -36,7 +37,7 @@ public:
     Result<void, Error> close();
 
     /// Closes a handle through which nothing of worth was written.
-    void discard() { [[maybe_unused]] const auto closed = close(); }
+    void discard() { std::ignore = close(); }
 
 private:
     static constexpr std::intptr_t none = -1;

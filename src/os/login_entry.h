@@ -1,9 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "base/path.h"
 #include "base/result.h"
 
 namespace tessolar::os {
@@ -24,14 +24,13 @@ public:
 struct LoginCommand {
     /// What the system's list of start-up programs calls it.
     std::string name;
-    std::filesystem::path program;
+    Path program;
     /// One word that needs no quoting.
     std::string argument;
 };
 
 /// A value of the registry's Run key on Windows. On Linux, a desktop entry in the folder "autostart" of
 /// `config_home`, the user's configuration folder.
-[[nodiscard]] std::unique_ptr<LoginEntry> system_login_entry(LoginCommand command,
-                                                             const std::filesystem::path& config_home);
+[[nodiscard]] std::unique_ptr<LoginEntry> system_login_entry(LoginCommand command, const Path& config_home);
 
 }  // namespace tessolar::os

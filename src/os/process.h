@@ -1,14 +1,15 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/path.h"
 #include "base/result.h"
 #include "os/environment.h"
 #include "os/error.h"
@@ -22,11 +23,11 @@ enum class Stream { nothing, pipe, ours };
 /// A program to start: never through a shell or a search, with no console window, and with no handle of ours but its
 /// three streams. Its arguments arrive as they are given.
 struct Command {
-    std::filesystem::path program{};  ///< Must be absolute.
-    std::vector<std::string> arguments{};
+    Path program;  ///< Must be absolute.
+    std::vector<std::string> arguments;
     /// Our variables whose names begin with one of these, in any ASCII case, are not passed on.
-    std::vector<std::string> withheld_prefixes{};
-    std::vector<Variable> environment{};  ///< Set on top of what is passed on.
+    std::vector<std::string> withheld_prefixes;
+    std::vector<Variable> environment;  ///< Set on top of what is passed on.
     Stream input = Stream::nothing;
     Stream output = Stream::nothing;
     Stream errors = Stream::nothing;
@@ -77,7 +78,8 @@ public:
     Result<Finished, Error> finish(std::string_view bytes = {});
 
 protected:
-    Child(PipeWriter input, PipeReader output, PipeReader errors);
+    /// Takes our ends of the input, the output and the error output.
+    explicit Child(std::array<Handle, 3> pipes);
 
 private:
     PipeWriter input_;

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 #include <utility>
+
+#include "base/path.h"
 
 namespace tessolar::os {
 
 /// The path with a suffix added to its whole name: "kick.wav" and ".part" give "kick.wav.part".
-[[nodiscard]] std::filesystem::path with_suffix(std::filesystem::path path, std::string_view suffix);
+[[nodiscard]] Path with_suffix(Path path, std::string_view suffix);
 
 /// Removes a file, or a folder with all that it holds, where nothing can be done about a failure.
-void discard(const std::filesystem::path& path);
+void discard(const Path& path);
 
 /// A name under which something is being made. It creates nothing; at the end of its scope it removes what is
 /// there, unless `keep` was called. Declare it before any writer of the file, so that the writer closes first.
@@ -22,21 +23,21 @@ public:
     ~Temporary();
 
     /// Guards a file. A folder of that name is left alone.
-    [[nodiscard]] static Temporary file(std::filesystem::path path);
+    [[nodiscard]] static Temporary file(Path path);
 
     /// Guards a half-made folder with all that it holds. Use it only on a folder that the caller has just created.
-    [[nodiscard]] static Temporary folder(std::filesystem::path path);
+    [[nodiscard]] static Temporary folder(Path path);
 
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] const Path& path() const { return path_; }
 
     /// The work succeeded: nothing is removed.
     void keep() { remove_ = nullptr; }
 
 private:
-    using Remove = void (*)(const std::filesystem::path&);
-    Temporary(std::filesystem::path path, Remove remove) : path_(std::move(path)), remove_(remove) {}
+    using Remove = void (*)(const Path&);
+    Temporary(Path path, Remove remove) : path_(std::move(path)), remove_(remove) {}
 
-    std::filesystem::path path_;
+    Path path_;
     Remove remove_;
 };
 

@@ -1,0 +1,156 @@
+#include "http/transfer.h"
+
+#include <algorithm>
+#include <stop_token>
+#include <utility>
+
+#include "base/stop.h"
+#include "base/text.h"
+
+namespace tessolar::http {
+namespace {
+
+using std::chrono::steady_clock;
+
+constexpr std::size_t piece_size = std::size_t{1} << 20;
+constexpr int first_final_status = 200;
+
+std::unexpected<Failure> failed(Failure::Kind kind, std::string text) {
+    return std::unexpected(Failure{.kind = kind, .text = std::move(text)});
+}
+
+int milliseconds_until(Transfer::Time time) {
+    constexpr std::chrono::milliseconds longest = std::chrono::minutes(1);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(time - steady_clock::now());
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds::zero(), longest).count());
+}
+
+}  // namespace
+
+Transfer::Transfer(std::shared_ptr<ConnectionPool> pool, const Options& options, Time deadline)
+    : pool_(std::move(pool)),
+      options_(options),
+      deadline_(deadline),
+      connections_(pool_->borrow()),
+      easy_(curl_easy_init(), curl_easy_cleanup) {}
+
+Transfer::~Transfer() {
+    if (!connections_) return;
+    curl_multi_remove_handle(connections_.get(), easy_.get());  // Closes a connection whose answer is unfinished.
+    easy_.reset();
+    pool_->give_back(std::move(connections_));
+}
+
+Result<void, Failure> Transfer::advance_until(auto is_enough) {
+    const std::stop_callback wake_on_stop(current_stop_token(), [this] { curl_multi_wakeup(connections_.get()); });
+    auto stall_deadline = steady_clock::now() + options_.stall_timeout;
+    while (!is_enough() && !outcome_) {
+        TRY(check_stop_and_deadline());
+        const auto before = progress();
+        advance();
+        if (is_enough() || outcome_) break;
+
+        // Connecting has a time-out of its own, which libcurl watches.
+        if (progress() != before || !connected_) stall_deadline = steady_clock::now() + options_.stall_timeout;
+        if (steady_clock::now() >= stall_deadline) return failed(Failure::Kind::timeout, "The connection stalled");
+        const int limit = milliseconds_until(std::min(stall_deadline, deadline_));
+        if (curl_multi_poll(connections_.get(), nullptr, 0, limit, nullptr) != CURLM_OK) outcome_ = CURLE_RECV_ERROR;
+    }
+    if (is_enough() || outcome_ == CURLE_OK) return {};
+    return std::unexpected(failure_for(outcome_.value_or(CURLE_RECV_ERROR)));
+}
+
+Result<void, Failure> Transfer::start(const Url& url, const Request& request) {
+    TRY(set_up(url, request));
+    TRY(advance_until([this] { return status_ != 0; }));
+    if (status_ == 0) return std::unexpected(failure_for(CURLE_WEIRD_SERVER_REPLY));
+    return {};
+}
+
+std::optional<std::string> Transfer::header(std::string_view name) const {
+    const auto found = std::ranges::find(headers_, to_ascii_lower(name), &Header::name);
+    if (found == headers_.end()) return std::nullopt;
+    return found->value;
+}
+
+Result<std::string_view, Failure> Transfer::read() {
+    if (std::exchange(body_was_read_, true)) body_.clear();
+    TRY(advance_until([this] { return !body_.empty(); }));
+
+    // What else has already arrived is taken along, so that the caller's writes are large.
+    for (std::size_t before = 0; !outcome_ && before < body_.size() && body_.size() < piece_size;) {
+        before = body_.size();
+        advance();
+    }
+    return body_;
+}
+
+void Transfer::on_header_line(std::string_view line) {
+    if (status_ != 0) return;  // A trailer.
+
+    if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        headers_.push_back(
+            {to_ascii_lower(line.substr(0, colon)), std::string(trim(line.substr(colon + 1), ascii_white_space))});
+    } else if (line == "\r\n" || line == "\n") {
+        long status = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status >= first_final_status) {
+            status_ = static_cast<int>(status);
+        } else {
+            headers_.clear();
+        }
+    }
+}
+
+std::size_t Transfer::fill_upload(std::span<char> buffer) {
+    const auto size = upload_file_ ? upload_file_->size : upload_text_.size();
+    const auto wanted = std::min<std::uint64_t>(buffer.size(), size - std::min(size, upload_offset_));
+    if (wanted == 0) return 0;
+
+    const auto count = upload_file_ ? upload_file_->file->read(buffer.first(wanted))
+                                    : upload_text_.copy(buffer.data(), wanted, upload_offset_);
+    if (!count || *count == 0) {
+        upload_failure_ = count ? "The file is shorter than expected" : count.error().text;
+        return CURL_READFUNC_ABORT;
+    }
+    upload_offset_ += *count;
+    return *count;
+}
+
+bool Transfer::seek_upload(std::uint64_t offset) {
+    upload_offset_ = offset;
+    if (!upload_file_) return true;
+    const auto moved = upload_file_->file->seek(offset);
+    if (!moved) upload_failure_ = moved.error().text;
+    return moved.has_value();
+}
+
+void Transfer::advance() {
+    int count = 0;
+    if (curl_multi_perform(connections_.get(), &count) != CURLM_OK) outcome_ = CURLE_RECV_ERROR;
+    const CURLMsg* message = curl_multi_info_read(connections_.get(), &count);
+    if (message != nullptr && message->msg == CURLMSG_DONE) outcome_ = message->data.result;
+}
+
+Result<void, Failure> Transfer::check_stop_and_deadline() const {
+    if (current_stop_token().stop_requested()) return failed(Failure::Kind::stopped, "The request was stopped");
+    if (steady_clock::now() >= deadline_) return failed(Failure::Kind::timeout, "The request took too long");
+    return {};
+}
+
+/// A number that grows whenever a byte goes out or comes in.
+std::uint64_t Transfer::progress() const {
+    curl_off_t sent = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+    return static_cast<std::uint64_t>(sent) + received_;
+}
+
+Failure Transfer::failure_for(CURLcode code) const {
+    if (upload_failure_) return {.kind = Failure::Kind::file, .text = *upload_failure_};
+    return {
+        .kind = code == CURLE_OPERATION_TIMEDOUT ? Failure::Kind::timeout : Failure::Kind::connection,
+        .text = error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(code),
+    };
+}
+
+}  // namespace tessolar::http
