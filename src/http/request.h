@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/path.h"
@@ -34,6 +36,8 @@ struct Header {
 struct FileBody {
     os::FileReader* file = nullptr;
     std::uint64_t size = 0;
+    /// Sees each piece before it goes out; false abandons the request. The offsets start again when the body does.
+    std::function<bool(std::uint64_t offset, std::string_view piece)> approve;
 };
 
 struct Request {

@@ -113,6 +113,10 @@ std::size_t Transfer::fill_upload(std::span<char> buffer) {
         upload_failure_ = count ? "The file is shorter than expected" : count.error().text;
         return CURL_READFUNC_ABORT;
     }
+    if (upload_file_ && upload_file_->approve && !upload_file_->approve(upload_offset_, {buffer.data(), *count})) {
+        upload_failure_ = "The file's content was not approved";
+        return CURL_READFUNC_ABORT;
+    }
     upload_offset_ += *count;
     return *count;
 }
