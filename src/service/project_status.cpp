@@ -16,4 +16,11 @@ Result<ProjectStatus> project_status_from_value(json::Value answer) {
     };
 }
 
+Result<> read_into(json::Reader& reader, ProjectStatus& status) {
+    json::Value answer;
+    TRY(json::read_into(reader, answer));
+    TRY_ASSIGN(status, project_status_from_value(std::move(answer)));
+    return {};
+}
+
 }  // namespace tessolar::service

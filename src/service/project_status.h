@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/result.h"
+#include "json/reader.h"
 #include "json/record.h"
 
 namespace tessolar::service {
@@ -45,5 +46,6 @@ struct ProjectStatus {
 /// Picks the status out of the service's answer. Without a role the user is a listener, and without a name the
 /// project is called "Project"; only a head that cannot be read fails.
 Result<ProjectStatus> project_status_from_value(json::Value answer);
+Result<> read_into(json::Reader& reader, ProjectStatus& status);
 
 }  // namespace tessolar::service

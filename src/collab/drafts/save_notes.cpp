@@ -1,0 +1,43 @@
+#include "collab/drafts/save_notes.h"
+
+#include <utility>
+
+#include "collab/project/layout.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "collab/records.h"
+#include "os/file_system.h"
+
+namespace tessolar::collab {
+
+std::optional<SaveMark> save_mark(const Path& file) {
+    const auto info = os::file_info(file);
+    if (!info || info->modified.time_since_epoch().count() < 0) return std::nullopt;
+    return SaveMark{.size = info->size, .modified_ns = info->modified_ns()};
+}
+
+void write_last_pack(const Path& folder, const Path& set, SaveMark packed, const std::string& fp) {
+    const LastPack note{
+        .set = rel_set_path(folder, set), .size = packed.size, .modified_ns = packed.modified_ns, .fp = fp};
+    std::ignore = write_record(layout::last_pack_file(folder), note);
+}
+
+std::optional<std::string> read_last_pack(const Path& folder, const Path& set) {
+    auto note = read_record<LastPack>(layout::last_pack_file(folder));
+    if (!note || note->set != rel_set_path(folder, set)) return std::nullopt;
+    if (save_mark(set) != SaveMark{.size = note->size, .modified_ns = note->modified_ns}) return std::nullopt;
+    return std::move(note->fp);
+}
+
+void write_live_ids(const Path& folder, SaveMark save, const json::Value& uids) {
+    const LiveIds note{.size = save.size, .modified_ns = save.modified_ns, .uids = uids};
+    std::ignore = write_record(layout::live_ids_file(folder), note);
+}
+
+std::optional<json::Value> read_live_ids(const Path& folder, SaveMark save) {
+    auto note = read_record<LiveIds>(layout::live_ids_file(folder));
+    if (!note || save != SaveMark{.size = note->size, .modified_ns = note->modified_ns}) return std::nullopt;
+    return std::move(note->uids);
+}
+
+}  // namespace tessolar::collab

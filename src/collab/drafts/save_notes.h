@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/path.h"
+#include "json/value.h"
+
+/// Notes about one particular save of a set, which hold only while the file keeps its size and time. They are
+/// conveniences: a failure to write one is not reported, and one that cannot be read is no note.
+namespace tessolar::collab {
+
+/// Tells one save of a file from another.
+struct SaveMark {
+    std::uint64_t size = 0;
+    std::uint64_t modified_ns = 0;
+
+    bool operator==(const SaveMark&) const = default;
+};
+
+/// None when the file cannot be looked at, or dates from before 1970.
+[[nodiscard]] std::optional<SaveMark> save_mark(const Path& file);
+
+void write_last_pack(const Path& folder, const Path& set, SaveMark packed, const std::string& fp);
+
+/// The set's fingerprint from when it was last packed, provided that the file has not changed since.
+[[nodiscard]] std::optional<std::string> read_last_pack(const Path& folder, const Path& set);
+
+void write_live_ids(const Path& folder, SaveMark save, const json::Value& uids);
+
+/// The identifiers of Live's objects that were reported with this very save.
+[[nodiscard]] std::optional<json::Value> read_live_ids(const Path& folder, SaveMark save);
+
+}  // namespace tessolar::collab

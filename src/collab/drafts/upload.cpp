@@ -1,0 +1,100 @@
+#include "collab/drafts/upload.h"
+
+#include <utility>
+
+#include "base/unicode.h"
+#include "collab/drafts/pack.h"
+#include "collab/drafts/queue.h"
+#include "collab/project/list.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "collab/transfer/upload.h"
+#include "service/operations.h"
+
+namespace tessolar::collab {
+namespace {
+
+using service::ApiError;
+
+constexpr std::size_t summary_max = 2000;
+
+json::Value draft_body(const Path& folder, const State& state, const Item& draft, engine::Manifest manifest) {
+    const auto& name = main_set_name(state);
+    manifest.set.path = name;
+    return json::Object{
+        {"kind", "draft"},
+        {"parentId", draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id))},
+        {"secondParentId", draft.second_parent_id},
+        {"set", json::Object{{"name", name}, {"sha256", manifest.set.sha256}, {"size", manifest.set.size}}},
+        {"manifest", manifest},
+        {"summary", truncate_text(draft.summary, summary_max)},
+        {"changes", read_record_or_empty<json::Value>(join_rel(folder, draft.diff))},
+    };
+}
+
+service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,
+                                                const State& state, const Item& draft,
+                                                const engine::Manifest& manifest) {
+    TRY(upload_set_and_files(collab, client, state.project_id, folder, join_rel(folder, draft.packed), manifest));
+    return service::api_post_version(client, state.project_id, draft_body(folder, state, draft, manifest));
+}
+
+bool may_pass(const ApiError& error) {
+    if (error.error == file_changed_code) return false;
+    return error.status == 0 || error.status == 429 || error.status >= 500 || error.error == "missing_files";
+}
+
+void remove_draft(Queue& queue, const Item& draft) {
+    std::erase_if(queue.items, [&](const Item& queued) { return queued.packed == draft.packed; });
+}
+
+/// Drops a draft that can never be sent, and answers the sentence that now stops the queue.
+std::string give_up(const Path& folder, const Item& draft, const ApiError& error) {
+    auto reason = error.error == "version_mismatch"
+                      ? "This set was saved by a different Live version than the project uses."
+                      : error.message;
+    // Should this fail, the draft is simply refused once more.
+    std::ignore = change_queue(folder, [&](Queue& queue) {
+        remove_draft(queue, draft);
+        queue.stopped = reason;
+    });
+    return reason;
+}
+
+Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& folder, const Item& draft) {
+    TRY_ASSIGN(auto state, read_state(folder));
+    TRY_ASSIGN(const auto manifest, read_record<engine::Manifest>(join_rel(folder, draft.manifest)));
+
+    const auto created = post_draft(collab, client, folder, state, draft, manifest);
+    if (!created) {
+        return fail(may_pass(created.error()) ? created.error().message : give_up(folder, draft, created.error()));
+    }
+
+    // The state before the queue: an interruption between the two posts the draft twice, and never loses it.
+    state.last_draft_id = created->id;
+    state.last_draft_fp = draft.fp;
+    state.last_draft_packed = draft.packed;
+    state.last_draft_manifest = draft.manifest;
+    TRY(write_state(folder, state));
+    return change_queue(folder, [&](Queue& queue) { remove_draft(queue, draft); });
+}
+
+}  // namespace
+
+Result<> upload_drafts(Collab& collab, service::ApiClient& client, const Path& folder) {
+    while (true) {
+        TRY_ASSIGN(const auto queue, load_queue(folder));
+        if (queue.items.empty()) return queue.stopped ? fail(*queue.stopped) : Result<>{};
+        TRY(upload_draft(collab, client, folder, queue.items.front()));
+    }
+}
+
+Result<> flush_drafts(Collab& collab, service::ApiClient& client, const Path& folder) {
+    TRY(upload_drafts(collab, client, folder));
+    TRY_ASSIGN(const auto state, read_state(folder));
+    TRY_ASSIGN(const bool made, pack_draft(collab, folder, state, Progress::shown));
+    if (!made) return {};
+    return upload_drafts(collab, client, folder);
+}
+
+}  // namespace tessolar::collab

@@ -1,0 +1,172 @@
+#include "collab/transfer/download.h"
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "base/scope_exit.h"
+#include "base/sha256.h"
+#include "collab/transfer/attempts.h"
+#include "os/atomic_write.h"
+#include "os/file.h"
+#include "os/file_system.h"
+#include "os/temporary.h"
+
+namespace tessolar::collab {
+namespace {
+
+using ByteCounter = std::atomic<std::uint64_t>;
+
+constexpr Duration progress_period = 250ms;
+
+std::unexpected<std::string> unwritable(const Path& file, const os::Error& error) {
+    return fail("Could not write {}: {}", file, error.text);
+}
+
+/// Writes the body to the disk and answers its hash. `on_piece` hears the length of each piece.
+Result<std::string> save_body(http::Response& response, const Path& file,
+                              const std::function<void(std::size_t)>& on_piece) {
+    auto writer = os::FileWriter::create(file);
+    if (!writer) return unwritable(file, writer.error());
+
+    Sha256 digest;
+    while (true) {
+        const auto piece = response.read();
+        if (!piece) return fail(service::offline_error().message);
+        if (piece->empty()) break;
+        digest.add(*piece);
+        if (const auto written = writer->write(*piece); !written) return unwritable(file, written.error());
+        on_piece(piece->size());
+    }
+    if (const auto finished = writer->finish(); !finished) return unwritable(file, finished.error());
+    return digest.finish();
+}
+
+/// One attempt. A failed one leaves nothing behind, and takes its bytes off the counter again.
+Result<> download_blob(const http::Client& storage, const DownloadItem& item, ByteCounter& bytes) {
+    TRY(os::ensure_parent_folder(item.target));
+    auto part = os::Temporary::file(os::with_suffix(item.target, ".part"));
+    std::uint64_t counted = 0;
+    ScopeExit uncount([&] { bytes -= counted; });
+
+    auto response = storage.send({.url = item.url});
+    if (!response) return fail(service::offline_error().message);
+    if (response->status() >= 400) return fail("Storage refused the download ({}).", response->status());
+
+    TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), [&](std::size_t length) {
+                   counted += length;
+                   bytes += length;
+               }));
+    if (sha256 != item.sha256) return fail(damaged_in_transfer);
+    if (const auto moved = os::rename_path(part.path(), item.target); !moved) {
+        return unwritable(item.target, moved.error());
+    }
+    part.keep();
+    uncount.dismiss();
+    return {};
+}
+
+Result<> download_blob_with_retries(Clock& clock, const http::Client& storage, const DownloadItem& item,
+                                    ByteCounter& bytes) {
+    return with_retries(
+        clock, [&] { return download_blob(storage, item, bytes); },
+        [](const Result<>& fetched) { return fetched.has_value(); });
+}
+
+/// Makes the new names survive a power cut, once for each folder rather than for each file.
+Result<> flush_target_folders(std::span<const DownloadItem> items) {
+    std::set<Path> folders;
+    for (const auto& item : items) folders.insert(item.target.parent_path());
+    for (const auto& folder : folders) {
+        if (const auto flushed = os::flush_folder(folder); !flushed) return unwritable(folder, flushed.error());
+    }
+    return {};
+}
+
+/// What the workers of one parallel download share with the thread that reports on them.
+class Downloads {
+public:
+    Downloads(Collab& collab, std::span<const DownloadItem> items)
+        : clock_(collab.clock), storage_(collab.service.http), items_(items) {}
+
+    void run(std::size_t workers) {
+        const ScopeExit announce_end([this] {
+            ended_ = true;
+            news_.raise();
+        });
+        run_parallel(workers, [this] { work(); });
+    }
+
+    /// Reports each finished file, and a change of the bytes now and then, until `run` ends or a download has failed.
+    void report(const std::function<void(const DownloadProgress&)>& on_progress) {
+        DownloadProgress shown{.files_total = items_.size()};
+        for (const auto& item : items_) shown.bytes_total += item.size;
+
+        for (bool ended = false; !ended && !stop_requested();) {
+            clock_.wait_for(news_, progress_period);
+            ended = ended_;
+            const auto files_done = files_done_.load();
+            const auto bytes_before = std::exchange(shown.bytes_done, std::min(bytes_.load(), shown.bytes_total));
+            if (failed()) return;
+
+            if (shown.files_done == files_done && shown.bytes_done != bytes_before) on_progress(shown);
+            while (shown.files_done < files_done) {
+                ++shown.files_done;
+                on_progress(shown);
+            }
+        }
+    }
+
+    [[nodiscard]] std::optional<std::string> failure() const { return first_failure_.copy(); }
+
+private:
+    void work() {
+        for (auto index = next_++; index < items_.size() && !failed(); index = next_++) {
+            if (auto fetched = download_blob_with_retries(clock_, storage_, items_[index], bytes_)) {
+                ++files_done_;
+                news_.raise();
+            } else if (const auto first = first_failure_.lock(); !first->has_value()) {
+                *first = std::move(fetched).error();
+            }
+        }
+    }
+
+    [[nodiscard]] bool failed() const { return first_failure_.lock()->has_value(); }
+
+    Clock& clock_;
+    http::Client storage_;
+    std::span<const DownloadItem> items_;
+
+    std::atomic<std::size_t> next_ = 0;
+    std::atomic<std::uint64_t> files_done_ = 0;
+    ByteCounter bytes_ = 0;
+    Guarded<std::optional<std::string>> first_failure_;
+    std::atomic<bool> ended_ = false;
+    Signal news_;
+};
+
+}  // namespace
+
+Result<> download_files(Collab& collab, std::string_view url, const Path& target, std::string_view sha256) {
+    const DownloadItem item{.url = std::string(url), .sha256 = std::string(sha256), .target = target};
+    ByteCounter bytes = 0;
+    TRY(download_blob_with_retries(collab.clock, http::Client(collab.service.http), item, bytes));
+    return flush_target_folders({&item, 1});
+}
+
+Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
+                           const std::function<void(const DownloadProgress&)>& on_progress) {
+    if (items.empty()) return {};
+
+    Downloads downloads(collab, items);
+    ScopedThread running([&] { downloads.run(std::clamp<std::size_t>(workers, 1, items.size())); });
+    if (on_progress) downloads.report(on_progress);
+    running.join();
+
+    if (auto failure = downloads.failure()) return fail(*std::move(failure));
+    return flush_target_folders(items);
+}
+
+}  // namespace tessolar::collab

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "collab/collab.h"
+#include "collab/events.h"
+
+/// A download replaces its target only once it is whole, has the expected hash and is on the disk. Each gets up to
+/// three attempts, and missing folders above the target are created.
+namespace tessolar::collab {
+
+inline constexpr std::size_t download_workers = 6;
+
+struct DownloadItem {
+    std::string url;
+    std::string sha256;
+    Path target;
+    /// Used for progress only.
+    std::uint64_t size = 0;
+};
+
+/// Fetches one file.
+Result<> download_files(Collab& collab, std::string_view url, const Path& target,
+                            std::string_view sha256);
+
+/// Fetches up to `workers` files at once. After a failure no further file is begun, and the first failure is the
+/// result. `on_progress` may be empty; it runs on the calling thread.
+Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
+                               const std::function<void(const DownloadProgress&)>& on_progress = {});
+
+}  // namespace tessolar::collab

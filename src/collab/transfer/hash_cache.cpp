@@ -1,0 +1,59 @@
+#include "collab/transfer/hash_cache.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/sha256.h"
+#include "collab/project/record_file.h"
+#include "os/file.h"
+#include "os/file_system.h"
+
+namespace tessolar::collab {
+namespace {
+
+constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
+
+}  // namespace
+
+Result<FileHash> sha256_file(const Path& path) {
+    auto reader = os::FileReader::open(path);
+    if (!reader) return fail(unreadable(path, reader.error()));
+
+    const auto buffer = std::make_unique_for_overwrite<char[]>(hash_buffer_size);
+    Sha256 digest;
+    std::uint64_t size = 0;
+    while (true) {
+        const auto length = reader->read({buffer.get(), hash_buffer_size});
+        if (!length) return fail(unreadable(path, length.error()));
+        if (*length == 0) return FileHash{.sha256 = digest.finish(), .size = size};
+        digest.add({buffer.get(), *length});
+        size += *length;
+    }
+}
+
+HashCache read_hash_cache(const Path& file) {
+    return {.file = file, .entries = read_record_or_empty<KnownMap>(file)};
+}
+
+bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size) {
+    const auto info = os::link_info(path);
+    if (!info || info->kind != os::FileKind::file || info->size != size) return false;
+
+    auto key = path_key(path);
+    if (const auto known = cache.entries.find(key); known != cache.entries.end()) {
+        const auto& entry = known->second;
+        if (entry.size == size && entry.modified_ms == info->modified_ms()) return entry.sha256 == sha256;
+    }
+
+    const auto hash = sha256_file(path);
+    if (!hash) return false;
+    cache.entries[std::move(key)] = {.size = size, .modified_ms = info->modified_ms(), .sha256 = hash->sha256};
+    cache.changed = true;
+    return hash->sha256 == sha256;
+}
+
+void save_hash_cache(HashCache& cache) {
+    if (std::exchange(cache.changed, false)) std::ignore = write_record(cache.file, cache.entries);
+}
+
+}  // namespace tessolar::collab

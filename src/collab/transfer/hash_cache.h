@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "collab/records/hashes.h"
+
+namespace tessolar::collab {
+
+struct FileHash {
+    /// Lower-case hexadecimal.
+    std::string sha256;
+    std::uint64_t size = 0;
+};
+
+/// Reads the whole file, in constant memory.
+Result<FileHash> sha256_file(const Path& path);
+
+/// Remembers the hashes of a folder's files for as long as their size and time stay the same. One thread at a time.
+struct HashCache {
+    Path file;
+    /// By `path_key`.
+    KnownMap entries{};
+    bool changed = false;
+};
+
+/// Empty when the file is missing, unreadable or damaged.
+[[nodiscard]] HashCache read_hash_cache(const Path& file);
+
+/// Whether `path` is a regular file with this hash and size. Reads the file only when the cache cannot tell.
+[[nodiscard]] bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size);
+
+/// Writes the cache when it has changed. A failure only costs time later, so it is not reported.
+void save_hash_cache(HashCache& cache);
+
+}  // namespace tessolar::collab

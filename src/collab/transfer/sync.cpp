@@ -1,0 +1,86 @@
+#include "collab/transfer/sync.h"
+
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "collab/events.h"
+#include "collab/project/layout.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "collab/transfer/download.h"
+#include "os/atomic_write.h"
+#include "os/file_system.h"
+
+namespace tessolar::collab {
+namespace {
+
+/// A file of the version that the folder does not have as it is listed.
+struct Wanted {
+    const service::DownloadFile* file;
+    Path target;
+};
+
+/// Only looks. A file that is listed twice counts once.
+Result<std::vector<Wanted>> files_not_in_place(const Path& folder, HashCache& cache,
+                                               std::span<const service::DownloadFile> files) {
+    std::vector<Wanted> wanted;
+    std::unordered_set<std::string> seen;
+    for (const auto& file : files) {
+        TRY_ASSIGN(auto target, safe_join(folder, file.path));
+        if (seen.insert(path_key(target)).second && !cached_file_hash(cache, target, file.sha256, file.size)) {
+            wanted.push_back({.file = &file, .target = std::move(target)});
+        }
+    }
+    return wanted;
+}
+
+/// Deals with whatever is in a download's way. False when it stays there.
+Result<bool> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
+    if (const auto found = os::link_info(wanted.target); !found) {
+        if (found.error().missing()) return true;
+        // What cannot be looked at may well exist, and must not be overwritten unseen.
+        return fail(unreadable(wanted.target, found.error()));
+    }
+
+    if (const auto* keep = std::get_if<KeepCopy>(&rule)) {
+        TRY(os::copy_file_keep(wanted.target, join_rel(keep->folder, wanted.file->path)));
+    }
+    return !std::holds_alternative<Leave>(rule);
+}
+
+}  // namespace
+
+Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder, HashCache& cache,
+                            std::span<const service::DownloadFile> files, const ExistingFileRule& rule) {
+    TRY_ASSIGN(const auto not_in_place, files_not_in_place(folder, cache, files));
+
+    std::vector<DownloadItem> items;
+    std::uint64_t bytes_total = 0;
+    for (const auto& wanted : not_in_place) {
+        TRY_ASSIGN(const bool way_is_free, make_way(wanted, rule));
+        if (!way_is_free) continue;
+        const auto& file = *wanted.file;
+        items.push_back({.url = file.url, .sha256 = file.sha256, .target = wanted.target, .size = file.size});
+        bytes_total += file.size;
+    }
+
+    const auto show = [&](DownloadProgress progress) {
+        progress.files_done += files.size() - items.size();
+        progress.files_total = files.size();
+        emit_download_progress(collab, project_id, progress);
+    };
+    if (!files.empty()) show({.bytes_total = bytes_total});
+    auto downloaded = download_parallel(collab, items, download_workers, show);
+    save_hash_cache(cache);
+    return downloaded;
+}
+
+Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,
+                               std::span<const service::DownloadFile> files, const std::optional<Path>& keep_folder) {
+    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    const auto rule = keep_folder ? ExistingFileRule(KeepCopy{*keep_folder}) : Leave{};
+    return sync_version_files(collab, project_id, folder, cache, files, rule);
+}
+
+}  // namespace tessolar::collab

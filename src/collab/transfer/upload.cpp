@@ -1,0 +1,144 @@
+#include "collab/transfer/upload.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "base/sha256.h"
+#include "collab/events.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "collab/transfer/attempts.h"
+#include "os/file.h"
+#include "os/file_system.h"
+#include "service/operations.h"
+
+namespace tessolar::collab {
+namespace {
+
+using service::ApiError;
+using service::ApiResult;
+
+constexpr std::size_t blob_check_batch = 500;
+
+std::unexpected<ApiError> upload_failed(std::string message) {
+    return std::unexpected(ApiError{.error = "upload_failed", .message = std::move(message)});
+}
+
+std::unexpected<ApiError> file_changed() {
+    return std::unexpected(ApiError{.error = std::string(file_changed_code), .message = damaged_in_transfer});
+}
+
+/// Hashes a body on its way out and holds back the last piece of a wrong one, so that storage never has all of it.
+class ContentCheck {
+public:
+    explicit ContentCheck(const UploadFile& file) : file_(file) {}
+
+    bool approve(std::uint64_t offset, std::string_view piece) {
+        // A redirect or a stale connection makes the body start again.
+        if (offset == 0) digest_ = {};
+        digest_.add(piece);
+        if (offset + piece.size() == file_.size) differs_ = digest_.finish() != file_.sha256;
+        return !differs_;
+    }
+
+    [[nodiscard]] bool differs() const { return differs_; }
+
+private:
+    const UploadFile& file_;
+    Sha256 digest_;
+    bool differs_ = false;
+};
+
+ApiResult<> put_content(const http::Client& storage, const std::string& url, const UploadFile& file) {
+    auto reader = os::FileReader::open(file.path);
+    if (!reader) return upload_failed(unreadable(file.path, reader.error()));
+    const auto size = reader->size();
+    if (!size) return upload_failed(unreadable(file.path, size.error()));
+    if (*size != file.size || (*size == 0 && file.sha256 != sha256_hex(""))) return file_changed();
+
+    ContentCheck check(file);
+    const auto response = storage.send({
+        .method = http::Method::put,
+        .url = url,
+        .headers = {{"Content-Type", "application/octet-stream"}},
+        .file_body = {{.file = &*reader, .size = file.size, .approve = std::bind_front(&ContentCheck::approve, &check)}},
+    });
+    if (check.differs()) return file_changed();
+    if (!response && response.error().kind == http::Failure::Kind::file) {
+        return upload_failed(unreadable(file.path, {.text = response.error().text}));
+    }
+    if (!response) return upload_failed(service::offline_error().message);
+    if (response->status() >= 400) {
+        return upload_failed(formatted("Storage refused the upload ({}).", response->status()));
+    }
+    return {};
+}
+
+ApiResult<> send_content(Clock& clock, const http::Client& storage, const std::string& url, const UploadFile& file) {
+    return with_retries(
+        clock, [&] { return put_content(storage, url, file); },
+        [](const ApiResult<>& sent) { return sent || sent.error().error == file_changed_code; });
+}
+
+std::vector<UploadFile> distinct_contents(std::span<const UploadFile> files) {
+    std::vector<UploadFile> distinct;
+    std::unordered_set<std::string_view> seen;
+    std::ranges::copy_if(files, std::back_inserter(distinct),
+                         [&](const UploadFile& file) { return seen.insert(file.sha256).second; });
+    return distinct;
+}
+
+service::Blob blob_of(const UploadFile& file) {
+    return {.sha256 = file.sha256, .size = file.size};
+}
+
+}  // namespace
+
+std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set,
+                                                 const engine::Manifest& manifest) {
+    std::vector<UploadFile> list{{.path = set, .sha256 = manifest.set.sha256, .size = manifest.set.size}};
+    for (const auto& file : manifest.files) {
+        if (auto path = safe_join(folder, file.path); path && os::is_file(*path)) {
+            list.push_back({.path = *std::move(path), .sha256 = file.sha256, .size = file.size});
+        }
+    }
+    return list;
+}
+
+ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string_view project_id,
+                         std::span<const UploadFile> files, const UploadProgress& on_progress) {
+    const auto contents = distinct_contents(files);
+    const http::Client storage(collab.service.http);
+    const auto report = [&](std::size_t done) {
+        if (on_progress) on_progress(done, contents.size());
+    };
+
+    for (std::size_t first = 0; first < contents.size(); first += blob_check_batch) {
+        const auto batch = std::span(contents).subspan(first, std::min(blob_check_batch, contents.size() - first));
+        std::vector<service::Blob> offered;
+        std::ranges::transform(batch, std::back_inserter(offered), blob_of);
+        TRY_ASSIGN(const auto wanted, service::api_post_check_blobs(client, project_id, offered));
+
+        std::vector<service::Blob> sent;
+        for (const auto& missing : wanted.missing) {
+            const auto file = std::ranges::find(batch, missing.sha256, &UploadFile::sha256);
+            if (file == batch.end()) continue;
+            TRY(send_content(collab.clock, storage, missing.upload_url, *file));
+            sent.push_back(blob_of(*file));
+            report(first + sent.size());
+        }
+
+        report(first + batch.size());
+        if (!sent.empty()) TRY(service::api_post_commit_blobs(client, project_id, sent));
+    }
+    return {};
+}
+
+ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
+                                 const Path& folder, const Path& set, const engine::Manifest& manifest) {
+    return upload_blobs(collab, client, project_id, upload_list_for_manifest(folder, set, manifest),
+                        [&](auto done, auto total) { emit_progress(collab, project_id, Step::upload, done, total); });
+}
+
+}  // namespace tessolar::collab

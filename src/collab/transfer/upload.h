@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collab/collab.h"
+#include "engine/manifest.h"
+#include "service/client.h"
+
+namespace tessolar::collab {
+
+/// A file to send, with the hash and size that it had when its manifest was made.
+struct UploadFile {
+    Path path;
+    std::string sha256;
+    std::uint64_t size = 0;
+};
+
+using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+/// The code of a failure that trying again cannot mend: the file no longer has the hash and size it is listed with.
+inline constexpr std::string_view file_changed_code = "file_changed";
+
+/// The set, then each of the manifest's files that is in the project folder.
+[[nodiscard]] std::vector<UploadFile> upload_list_for_manifest(const Path& folder,
+                                                               const Path& set,
+                                                               const engine::Manifest& manifest);
+
+/// Sends the contents that storage lacks, each once and with up to three attempts, and commits them. A content is
+/// hashed as it is sent, and one that has changed is neither completed nor committed. `on_progress` may be empty.
+service::ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string_view project_id,
+                                      std::span<const UploadFile> files, const UploadProgress& on_progress = {});
+
+/// Uploads a set with its files, and shows the web application how far it is.
+service::ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
+                                              const Path& folder, const Path& set,
+                                              const engine::Manifest& manifest);
+
+}  // namespace tessolar::collab

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "http/client.h"
+#include "json/read.h"
+#include "service/error.h"
+#include "settings/account.h"
+
+namespace tessolar::service {
+
+/// How this computer reaches the service and its storage.
+struct Access {
+    Access(const config::Config& config, const settings::Account& signed_in);
+
+    std::string origin;
+    http::Options http;
+    const settings::Account& account;
+};
+
+/// Talks to the service for the length of one operation, with the sign-in that it was built from. Nothing is retried.
+/// A path begins with "/" and is used as it stands: service/operations.h builds them all.
+class ApiClient {
+public:
+    ApiClient(std::string origin, std::string authorization, const http::Options& options);
+
+    template <class Answer>
+    ApiResult<Answer> api_get(std::string_view path) {
+        return exchange<Answer>(http::Method::get, path, {});
+    }
+
+    template <class Answer>
+    ApiResult<Answer> api_post(std::string_view path, const json::Value& body) {
+        return exchange<Answer>(http::Method::post, path, body);
+    }
+
+    ApiResult<> api_delete(std::string_view path);
+
+private:
+    /// Sends the request, and turns everything but an answer below 400 into a failure.
+    ApiResult<http::Response> send(http::Method method, std::string_view path, const json::Value& body);
+
+    /// `decode` is given the answer's text, and tells whether it was what the caller expects.
+    ApiResult<> receive(http::Response response, const std::function<bool(std::string_view)>& decode);
+
+    template <class Answer>
+    ApiResult<Answer> exchange(http::Method method, std::string_view path, const json::Value& body) {
+        TRY_ASSIGN(auto response, send(method, path, body));
+        Result<Answer> answer;
+        TRY(receive(std::move(response),
+                    [&](std::string_view text) { return (answer = json::from_text<Answer>(text)).has_value(); }));
+        return *std::move(answer);
+    }
+
+    std::string base_;
+    /// Holds the device token: never logged, shown or stored.
+    std::string authorization_;
+    http::Client agent_;
+};
+
+/// A client for whoever is signed in just now. Sends nothing.
+Result<ApiClient> api_client(const Access& access);
+
+}  // namespace tessolar::service

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "service/answers.h"
+#include "service/client.h"
+
+/// Every request that the program makes of the project API. An identifier that breaks the identifier rule fails the
+/// call with the code "bad_request" before anything is sent, wherever the identifier came from.
+namespace tessolar::service {
+
+/// A file's contents as storage knows them.
+struct Blob {
+    std::string sha256;
+    std::uint64_t size = 0;
+};
+
+ApiResult<Created> api_post_project(ApiClient& client, std::string_view name);
+ApiResult<> api_delete_project(ApiClient& client, std::string_view project_id);
+ApiResult<ProjectStatus> api_get_status(ApiClient& client, std::string_view project_id);
+
+ApiResult<VersionBody> api_get_version(ApiClient& client, std::string_view project_id, std::string_view version_id);
+ApiResult<Download> api_post_download(ApiClient& client, std::string_view project_id, std::string_view version_id);
+ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, const json::Value& body);
+ApiResult<MergeBase> api_get_merge_base(ApiClient& client, std::string_view project_id, std::string_view a,
+                                        std::string_view b);
+
+/// The open reviews.
+ApiResult<Reviews> api_get_reviews(ApiClient& client, std::string_view project_id);
+ApiResult<Created> api_post_review(ApiClient& client, std::string_view project_id, std::string_view draft_id,
+                                   std::string_view note);
+
+/// Which of the contents storage lacks, and where to send each.
+ApiResult<CheckBlobs> api_post_check_blobs(ApiClient& client, std::string_view project_id, std::span<const Blob> blobs);
+/// Tells the service that the contents have arrived in storage.
+ApiResult<> api_post_commit_blobs(ApiClient& client, std::string_view project_id, std::span<const Blob> blobs);
+/// Where to fetch each of the contents.
+ApiResult<Links> api_post_links(ApiClient& client, std::string_view project_id, std::span<const Blob> blobs);
+
+ApiResult<RelayPass> api_post_relay_pass(ApiClient& client, std::string_view project_id);
+
+// The three requests that most flows make, failing with the user's sentence alone.
+
+Result<ProjectStatus> get_status(ApiClient& client, std::string_view project_id);
+Result<VersionDetail> get_version(ApiClient& client, std::string_view project_id, std::string_view version_id);
+Result<Download> get_version_download(ApiClient& client, std::string_view project_id, std::string_view version_id);
+
+}  // namespace tessolar::service
