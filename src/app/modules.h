@@ -10,9 +10,12 @@
 #include "app/platform.h"
 #include "app/tray.h"
 #include "base/threads.h"
+#include "collab/collab.h"
 #include "commands/table.h"
 #include "desktop/toolkit.h"
 #include "drive/mount_state.h"
+#include "engine/engine.h"
+#include "link/live_link.h"
 #include "settings/account.h"
 #include "settings/start_at_login.h"
 #include "settings/store.h"
@@ -48,6 +51,20 @@ struct Modules {
     MainPages pages{loop, toolkit.main_window, config.web_app_origin};
     PanelMode panel{toolkit.main_window};
     Tray tray{loop, toolkit.tray, account, [this] { return mount_state(); }};
+
+    // Shared projects
+    engine::Engine engine{{.program_folder = places.program_folder, .one_shot = platform.launch.engine_one_shot},
+                          clock};
+    link::LiveLink link{.clock = clock, .threads = threads, .events = events, .opener = toolkit.opener};
+    collab::Collab collab{.places = places,
+                          .clock = clock,
+                          .threads = threads,
+                          .settings = settings,
+                          .service = {config, account},
+                          .engine = engine,
+                          .link = link,
+                          .events = events,
+                          .tray = tray};
 
     // The way in from the web application
     PermissionTable permissions{config.web_app_origin};

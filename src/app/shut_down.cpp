@@ -5,7 +5,9 @@
 
 namespace tessolar::app {
 
-void stop_drive_and_engine([[maybe_unused]] Modules& app) {}
+void stop_drive_and_engine(Modules& app) {
+    app.engine.stop_engine();
+}
 
 void quit_app(Modules& app) {
     app.threads.spawn("quit", [&app] {

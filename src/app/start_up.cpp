@@ -6,6 +6,10 @@
 #include "app/modules.h"
 #include "app/routes.h"
 #include "app/share_links.h"
+#include "collab/drafts/save_hook.h"
+#include "collab/drafts/uploader.h"
+#include "collab/status/poll.h"
+#include "link/listener.h"
 
 namespace tessolar::app {
 
@@ -24,8 +28,17 @@ FirstPage first_page(const std::vector<std::string>& arguments, bool signed_in) 
     return {std::string(routes::home), !started_at_login};
 }
 
+link::LinkHandlers link_handlers(Modules& app) {
+    return {
+        .saved = [&app](const Path& set, const auto& uids) { collab::on_set_saved(app.collab, set, uids); },
+    };
+}
+
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
     if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
+    link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app));
+    collab::start_draft_uploader(app.collab);
+    collab::start_status_poll(app.collab);
 }
 
 }  // namespace
