@@ -1,6 +1,7 @@
 #include "app/command_wiring.h"
 
 #include "app/modules.h"
+#include "commands/collab_commands.h"
 #include "commands/desktop_commands.h"
 #include "commands/sign_in_commands.h"
 
@@ -25,6 +26,11 @@ void add_commands(Modules& app) {
                                            .start_at_login = app.start_at_login,
                                            .tray = app.tray,
                                        });
+    add_collab_commands(app.commands, {
+                                          .collab = app.collab,
+                                          .dialogs = app.toolkit.dialogs,
+                                          .in_live_work = [](std::string_view) { return false; },
+                                      });
 }
 
 }  // namespace tessolar::app

@@ -11,4 +11,9 @@ namespace tessolar::commands {
 using Answer = Result<std::string>;
 using Responder = std::function<void(Answer)>;
 
-} // namespace tessolar::commands
+/// For work that fails without a text of its own.
+inline std::unexpected<std::string> unexplained_failure() {
+    return fail("Something went wrong. Try again.");
+}
+
+}  // namespace tessolar::commands

@@ -6,14 +6,6 @@
 
 namespace tessolar::commands {
 
-namespace {
-
-Answer unexplained_failure() {
-    return fail("Something went wrong. Try again.");
-}
-
-}  // namespace
-
 void Table::insert(std::string_view name, Command command) {
     if (!is_command_name(name) || !commands_.emplace(name, std::move(command)).second) {
         throw std::logic_error(formatted("the command {} is not listed, or is added twice", name));

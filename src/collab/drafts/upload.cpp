@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "base/unicode.h"
 #include "collab/drafts/pack.h"
 #include "collab/drafts/queue.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/upload.h"
+#include "collab/versions/body.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -16,20 +16,12 @@ namespace {
 
 using service::ApiError;
 
-constexpr std::size_t summary_max = 2000;
-
-json::Value draft_body(const Path& folder, const State& state, const Item& draft, engine::Manifest manifest) {
-    const auto& name = main_set_name(state);
-    manifest.set.path = name;
-    return json::Object{
-        {"kind", "draft"},
-        {"parentId", draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id))},
-        {"secondParentId", draft.second_parent_id},
-        {"set", json::Object{{"name", name}, {"sha256", manifest.set.sha256}, {"size", manifest.set.size}}},
-        {"manifest", manifest},
-        {"summary", truncate_text(draft.summary, summary_max)},
-        {"changes", read_record_or_empty<json::Value>(join_rel(folder, draft.diff))},
-    };
+json::Value draft_body(const Path& folder, const State& state, const Item& draft, const engine::Manifest& manifest) {
+    const auto parent_id = draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id));
+    const engine::EngineDiff changes{draft.summary, read_record_or_empty<json::Value>(join_rel(folder, draft.diff))};
+    auto body = version_body(VersionKind::draft, manifest, main_set_name(state));
+    add_history(body, parent_id, draft.second_parent_id, changes);
+    return body;
 }
 
 service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,

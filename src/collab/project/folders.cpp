@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "collab/project/layout.h"
+#include "collab/project/names.h"
 #include "link/open_set.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
@@ -92,6 +93,18 @@ Result<> make_project_dirs(const os::Places& places, const Path& folder) {
     return ensure_project_info(places, folder);
 }
 
+Result<os::Temporary> new_project_folder(const os::Places& places, const Path& root, std::string_view project_name) {
+    // Only a folder that this very call created may be removed after a failure.
+    const auto folder = unique_folder_name(root, folder_name_for(project_name));
+    TRY(os::ensure_folder(root));
+    if (const auto made = os::create_folder(folder); !made) {
+        return fail("Could not create {}: {}", folder, made.error().text);
+    }
+    auto half_made = os::Temporary::folder(folder);
+    TRY(make_project_dirs(places, folder));
+    return half_made;
+}
+
 Result<> ensure_project_info(const os::Places& places, const Path& folder) {
     TRY(os::ensure_folder(layout::project_info_dir(folder)));
     if (provide_icon(places, folder) && provide_folder_settings(folder)) {
@@ -109,6 +122,11 @@ void hide_file(const Path& path) {
 Result<> open_set_in_live(Collab& collab, std::optional<std::string_view> project_id, const Path& set) {
     if (set.has_parent_path()) TRY(ensure_project_info(collab.places, set.parent_path()));
     return link::launch_set_in_live(collab.link, project_id, set);
+}
+
+Result<> open_written_set(Collab& collab, std::string_view project_id, const Path& set) {
+    link::expect_own_write(collab.link, set);
+    return open_set_in_live(collab, project_id, set);
 }
 
 }  // namespace tessolar::collab

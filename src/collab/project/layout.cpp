@@ -143,6 +143,10 @@ Path MergeDir::accepted_set() const {
     return path / "accepted.als";
 }
 
+Path MergeDir::preview_plan() const {
+    return path / "preview-plan.json";
+}
+
 MergeDir merge_dir_path(const Path& folder, std::string_view name) {
     return {merges_dir(folder) / to_path(name)};
 }

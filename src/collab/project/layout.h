@@ -82,6 +82,8 @@ struct MergeDir {
     [[nodiscard]] Path merged_set() const;
     [[nodiscard]] Path draft_set() const;
     [[nodiscard]] Path accepted_set() const;
+    /// A copy of the plan that the review's preview was built from.
+    [[nodiscard]] Path preview_plan() const;
 };
 /// `name` is a merge's or a review's identifier, and has passed `check_id`.
 MergeDir merge_dir_path(const Path& folder, std::string_view name);

@@ -92,6 +92,16 @@ std::string folder_name_for(std::string_view name) {
     return is_reserved_stem(before_first_dot(safe)) ? safe + '-' : safe;
 }
 
+std::string name_with_ending(std::string_view name, std::string_view ending) {
+    const auto room = folder_name_max - std::min(count_characters(ending), folder_name_max);
+    return folder_name_for(formatted("{}{}", first_characters(name, room), ending));
+}
+
+std::string_view set_stem(std::string_view set_name) {
+    if (set_name.ends_with(".als")) set_name.remove_suffix(4);
+    return set_name;
+}
+
 std::string set_path_in(std::string_view set_name, std::string_view fallback) {
     if (set_name.ends_with(".als") || set_name.ends_with(".ALS")) set_name.remove_suffix(4);
     return folder_name_for(trim(set_name).empty() ? fallback : set_name) + ".als";

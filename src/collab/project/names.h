@@ -14,6 +14,12 @@ inline constexpr std::size_t folder_name_max = 80;
 /// A name that Windows accepts for a file or folder, as close to `name` as possible. Never empty.
 [[nodiscard]] std::string folder_name_for(std::string_view name);
 
+/// As `folder_name_for` of both together, but shortens `name` where that would cut off the ending.
+[[nodiscard]] std::string name_with_ending(std::string_view name, std::string_view ending);
+
+/// The name without a final ".als".
+[[nodiscard]] std::string_view set_stem(std::string_view set_name);
+
 /// The file name that a set gets inside a project folder; made from `fallback` when the set's name says nothing.
 [[nodiscard]] std::string set_path_in(std::string_view set_name, std::string_view fallback);
 

@@ -6,7 +6,7 @@
 #include "collab/drafts/queue.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
-#include "collab/project/record_file.h"
+#include "collab/share/carried_list.h"
 #include "os/file_system.h"
 
 namespace tessolar::collab {
@@ -21,7 +21,7 @@ std::optional<std::string> last_backup(const Path& folder) {
 /// The devices whose data on the service is newer than in this computer's set.
 json::Array devices_with_newer_data(const Path& folder) {
     json::Array devices;
-    for (const auto& carried : read_record_or_empty<json::Array>(layout::carried_file(folder))) {
+    for (const auto& carried : read_carried_list(folder)) {
         devices.emplace_back(json::Object{{"track", carried["track"]}, {"device", carried["device"]}});
     }
     return devices;

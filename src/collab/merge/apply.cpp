@@ -1,0 +1,134 @@
+// Two things say that this copy holds a version's changes: the state's base, and the parents of its drafts. Later
+// shares and merges believe them, so a claim that the set does not bear out would take the others' changes for ones
+// that the user removed. A set that holds more than is claimed is harmless: the next merge finds the same changes on
+// both sides. So, wherever the work may be cut off, the set is written first and the claims last.
+
+#include "collab/merge/apply.h"
+
+#include "collab/drafts/pack.h"
+#include "collab/drafts/queue.h"
+#include "collab/drafts/upload.h"
+#include "collab/events.h"
+#include "collab/kept/copies.h"
+#include "collab/merge/placement.h"
+#include "collab/project/folders.h"
+#include "collab/project/list.h"
+#include "collab/project/record_file.h"
+#include "collab/share/carried_list.h"
+#include "engine/commands.h"
+#include "os/atomic_write.h"
+#include "os/temporary.h"
+
+namespace tessolar::collab {
+namespace {
+
+Result<std::string> current_fingerprint(Collab& collab, const Project& project) {
+    const auto set = project_set(project.folder, project.state);
+    if (auto packed = read_last_pack(project.folder, set)) return *std::move(packed);
+    TRY_ASSIGN(auto fingerprint, engine_fingerprint(collab.engine, set));
+    return std::move(fingerprint.set_fp);
+}
+
+Result<> check_nothing_moved(Collab& collab, const Project& project, const PendingMerge& merge) {
+    if (merge.plan.state_base != project.state.base_version_id) {
+        return fail("This copy changed since Tessolar compared it. Get changes again.");
+    }
+    TRY_ASSIGN(const auto fingerprint, current_fingerprint(collab, project));
+    if (merge.plan.mine_fp == fingerprint) return {};
+
+    os::discard(merge.dir().path);
+    return fail("Your set changed while Tessolar was getting changes. Get changes again.");
+}
+
+/// Writes the merged set, with all that an undo needs. Answers the state that names the set, not yet written.
+Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set) {
+    const auto& folder = project.folder;
+    const auto stamp = next_stamp(collab);
+    const auto kept = [&](std::string_view ending) { return layout::before_merge_file(folder, stamp, ending); };
+
+    TRY(os::write_file_atomic(layout::base_set(folder), kept(layout::kept_base_ending)));
+    TRY(os::write_file_atomic(layout::base_manifest(folder), kept(layout::kept_base_manifest_ending)));
+    TRY(keep_copy_as(folder, stamp, project_set(folder, project.state), kept_for::merge));
+
+    TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number));
+    expect_own_write(collab.link, project_set(folder, state));
+
+    BeforeMerge record{.state = project.state,
+                       .merge_id = merge.id,
+                       .set = layout::before_merge_path(stamp, layout::kept_set_ending),
+                       .base = layout::before_merge_path(stamp, layout::kept_base_ending),
+                       .base_manifest = layout::before_merge_path(stamp, layout::kept_base_manifest_ending)};
+    if (state.set_name != project.state.set_name) record.new_set = state.set_name;
+    TRY(write_record(kept(layout::merge_record_ending), record));
+    return state;
+}
+
+Result<> replace_base_files(const PendingMerge& merge) {
+    TRY(os::write_file_atomic(merge.dir().head_set(), layout::base_set(merge.folder)));
+    return os::write_file_atomic(merge.dir().head_manifest(), layout::base_manifest(merge.folder));
+}
+
+/// The write that makes the merge count. The drafts from before it do not hold the head, so they are forgotten: if
+/// the merge's own draft never gets into the queue, the next one is packed afresh and follows the head.
+Result<> commit(const PendingMerge& merge, State state) {
+    state.base_version_id = merge.plan.head_id;
+    state.base_number = merge.plan.head_number;
+    state.last_draft_id = state.last_draft_fp = state.last_draft_packed = state.last_draft_manifest = std::nullopt;
+    return write_state(merge.folder, state);
+}
+
+Result<> enqueue_merge_draft(const PendingMerge& merge, std::optional<Item> draft) {
+    if (!draft) return {};
+    draft->parent_id = merge.plan.mine_id;
+    draft->second_parent_id = merge.plan.head_id;
+    draft->merge_id = merge.id;
+    return enqueue_draft(merge.folder, *std::move(draft));
+}
+
+}  // namespace
+
+Result<json::Value> merge_step(Collab& collab, service::ApiClient& client, const PendingMerge& merge,
+                               const std::optional<Path>& choices_file) {
+    if (const auto state = read_state(merge.folder)) emit_progress(collab, state->project_id, Step::merging);
+
+    const auto dir = merge.dir();
+    const engine::Sides sides{.base = dir.base_set(), .mine = dir.my_set(), .theirs = dir.head_set()};
+    TRY_ASSIGN(const auto outcome,
+               engine_merge(collab.engine, sides, dir.merged_set(), merge.plan.their_name, choices_file));
+
+    if (const auto* const merged = std::get_if<engine::Merged>(&outcome)) {
+        return apply_merge(collab, client, merge, dir.merged_set(), merged->lines);
+    }
+    if (const auto* const open = std::get_if<engine::NeedsChoice>(&outcome)) return choices_needed(merge, *open);
+
+    os::discard(dir.path);
+    return fail(merge_error_text(outcome));
+}
+
+Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, const PendingMerge& merge,
+                                const Path& merged_set, const std::vector<std::string>& lines) {
+    Project before{.folder = merge.folder};
+    TRY_ASSIGN(before.state, read_state(merge.folder));
+    TRY(check_nothing_moved(collab, before, merge));
+
+    TRY_ASSIGN(const auto state, replace_set(collab, before, merge, merged_set));
+    const auto set = project_set(merge.folder, state);
+    TRY(replace_base_files(merge));
+    emit_progress(collab, state.project_id, Step::saving);
+    TRY_ASSIGN(auto draft, snapshot_draft(collab, merge.folder, set, std::nullopt));
+    TRY(commit(merge, state));
+
+    // The merge is applied. Live has to get the new set now, whatever else fails.
+    const auto queued = enqueue_merge_draft(merge, std::move(draft));
+    remove_carried_list(merge.folder);
+    os::discard(merge.dir().path);
+    emit_progress(collab, state.project_id, Step::opening);
+    const auto opened = open_set_in_live(collab, state.project_id, set);
+    if (!upload_drafts(collab, client, merge.folder)) wake_drafts(collab);
+
+    if (!opened) return fail(opened.error());
+    if (!queued) return fail(queued.error());
+    return json::Object{{"lines", lines}, {"number", merge.plan.head_number}, {"setName", state.set_name}};
+}
+
+}  // namespace tessolar::collab

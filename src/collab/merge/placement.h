@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "collab/collab.h"
+#include "collab/project/list.h"
+
+/// Where a set goes that takes the place of the project's own.
+namespace tessolar::collab {
+
+/// "Song (v12).als" of "Song.als" or "Song (v11).als". `name` may be the service's; the result is safe to write.
+[[nodiscard]] std::string version_copy_name(std::string_view name, std::int64_t number);
+
+/// `name`, or the first of "name (2).als", "name (3).als", ... that the folder does not hold.
+[[nodiscard]] std::string unique_copy_name(const Path& folder, std::string_view name);
+
+/// Copies `source` over the project's set if the user wants that and it can be done, else beside it under a name
+/// with the version's number. Answers the state that names the result, for the caller to write. Keep a copy first.
+Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number);
+
+}  // namespace tessolar::collab

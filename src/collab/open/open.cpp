@@ -1,0 +1,113 @@
+#include "collab/open/open.h"
+
+#include "collab/open/readiness.h"
+#include "collab/project/folders.h"
+#include "collab/project/layout.h"
+#include "collab/project/list.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "collab/transfer/sync.h"
+#include "collab/versions/fetch.h"
+#include "os/atomic_write.h"
+#include "os/file_system.h"
+#include "service/operations.h"
+
+namespace tessolar::collab {
+namespace {
+
+json::Value open_answer(bool opened, const Readiness& readiness) {
+    return json::Object{{"blockers", readiness.blockers}, {"opened", opened}, {"warnings", readiness.warnings}};
+}
+
+State state_of_new_copy(std::string_view project_id, const service::ProjectStatus& status, const service::Head& head,
+                        const std::string& set_name) {
+    State state{.project_id = std::string(project_id),
+                .project_name = status.name,
+                .role = status.role,
+                .set_name = set_path_in(set_name, status.name),
+                .base_version_id = head.id,
+                .base_number = head.number};
+    state.read_only = is_read_only(state);
+    if (state.set_name != set_name) state.main_set_name = set_name;
+    return state;
+}
+
+/// Answers the new project folder. A failure leaves none.
+Result<Path> download_project(Collab& collab, const State& state, const service::Download& version,
+                              const json::Value& manifest) {
+    const auto root = state.read_only ? read_only_root(collab.places) : projects_root(collab.places);
+    TRY_ASSIGN(auto half_made, new_project_folder(collab.places, root, state.project_name));
+    auto folder = half_made.path();
+
+    TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, std::nullopt));
+    TRY(download_set(collab, version, layout::base_set(folder)));
+    TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
+    TRY(write_record(layout::base_manifest(folder), manifest));
+    TRY(write_state(folder, state));
+    TRY(add_project_entry(collab, {.project_id = state.project_id, .folder = folder, .read_only = state.read_only}));
+    half_made.keep();
+    return folder;
+}
+
+/// Makes the folder hold exactly this version, fetching only what differs, and answers the path of its set.
+Result<Path> download_version_copy(Collab& collab, std::string_view project_id, std::string_view project_name,
+                                   const Path& folder, const service::Download& version) {
+    TRY(os::ensure_folder(folder));
+    auto cache = read_hash_cache(layout::version_hash_cache_file(folder));
+    TRY(sync_version_files(collab, project_id, folder, cache, version.files, Replace{}));
+    hide_file(cache.file);
+
+    auto set = join_rel(folder, set_path_in(version.set.name, project_name));
+    if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) TRY(download_set(collab, version, set));
+    return set;
+}
+
+}  // namespace
+
+Result<json::Value> open_project(Collab& collab, std::string_view project_id, bool confirm) {
+    if (const auto project = load_project(collab, project_id)) {
+        if (const auto set = project_set(project->folder, project->state); os::is_file(set)) {
+            TRY(open_set_in_live(collab, project_id, set));
+            return open_answer(true, {});
+        }
+    }
+
+    TRY_ASSIGN(auto client, api_client(collab));
+    TRY_ASSIGN(const auto status, get_status(client, project_id));
+    TRY_ASSIGN(const auto head, require_head(status));
+    TRY_ASSIGN(const auto version, get_version_download(client, project_id, head.id));
+    TRY_ASSIGN(const auto detail, get_version(client, project_id, head.id));
+
+    const auto readiness = check_readiness(collab, version.live, detail.manifest);
+    if (!readiness.blockers.empty() || (!readiness.warnings.empty() && !confirm)) return open_answer(false, readiness);
+
+    const auto state = state_of_new_copy(project_id, status, head, version.set.name);
+    TRY_ASSIGN(const auto folder, download_project(collab, state, version, detail.manifest));
+    TRY(open_written_set(collab, project_id, project_set(folder, state)));
+
+    auto answer = open_answer(true, readiness);
+    answer.set("folder", to_text(folder));
+    return answer;
+}
+
+Result<json::Value> open_version(Collab& collab, std::string_view project_id, std::string_view version_id) {
+    TRY_ASSIGN(auto client, api_client(collab));
+    TRY_ASSIGN(const auto detail, get_version(client, project_id, version_id));
+    if (!detail.number) return fail("Only versions in main can be opened.");
+    TRY_ASSIGN(const auto status, get_status(client, project_id));
+    TRY_ASSIGN(const auto version, get_version_download(client, project_id, version_id));
+
+    const auto folder_name = name_with_ending(status.name, formatted(" (v{})", *detail.number));
+    const auto folder = join_rel(read_only_root(collab.places), folder_name);
+    TRY_ASSIGN(const auto set, download_version_copy(collab, project_id, status.name, folder, version));
+    TRY(open_written_set(collab, project_id, set));
+    return json::Object{{"opened", true}};
+}
+
+Result<json::Value> open_my_set(Collab& collab, std::string_view project_id) {
+    TRY_ASSIGN(const auto project, require_project(collab, project_id));
+    TRY(open_set_in_live(collab, project_id, project_set(project.folder, project.state)));
+    return json::Object();
+}
+
+}  // namespace tessolar::collab

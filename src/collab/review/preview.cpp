@@ -1,0 +1,99 @@
+#include "collab/review/preview.h"
+
+#include <vector>
+
+#include "collab/project/folders.h"
+#include "collab/project/list.h"
+#include "collab/project/names.h"
+#include "collab/project/record_file.h"
+#include "engine/commands.h"
+#include "os/file_system.h"
+#include "os/temporary.h"
+
+namespace tessolar::collab {
+namespace {
+
+bool owns_preview(const PendingMerge& review) {
+    const auto built_from = read_record<Plan>(review.dir().preview_plan());
+    return built_from && *built_from == review.plan;
+}
+
+/// Every review on this computer whose plan names this preview.
+Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& preview) {
+    const auto merges = layout::merges_dir(folder);
+    const auto entries = os::list_folder(merges);
+    if (!entries) return fail("Could not read {}: {}", merges, entries.error().text);
+
+    std::vector<PendingMerge> reviews;
+    for (const auto& entry : *entries) {
+        auto review = read_pending_merge(folder, entry.name);
+        if (!review) continue;
+        if (const auto its = preview_set(*review); its && same_path(*its, preview))
+            reviews.push_back(*std::move(review));
+    }
+    return reviews;
+}
+
+/// Before the file is written again, nobody may be left believing that it is theirs.
+Result<> disown_preview(const Path& folder, const Path& preview) {
+    TRY_ASSIGN(const auto reviews, reviews_using(folder, preview));
+    for (const auto& review : reviews) {
+        const auto record = review.dir().preview_plan();
+        if (const auto removed = os::remove_file(record); !removed && !removed.error().missing()) {
+            return fail("Could not write {}: {}", record, removed.error().text);
+        }
+    }
+    return {};
+}
+
+void remove_preview(const PendingMerge& review) {
+    const auto preview = preview_set(review);
+    if (!preview) return;
+    const auto users = reviews_using(review.folder, *preview);
+    if (owns_preview(review) || (users && users->size() == 1)) std::ignore = os::remove_file(*preview);
+}
+
+}  // namespace
+
+std::string review_copy_name(const State& state, std::string_view author) {
+    return formatted("{} (review - {}).als", folder_name_for(set_stem(main_set_name(state))), folder_name_for(author));
+}
+
+Result<Path> preview_set(const PendingMerge& review) {
+    if (!review.plan.preview) return fail("The review preview is missing.");
+    return join_rel(review.folder, *review.plan.preview);
+}
+
+Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
+                                         const std::optional<Path>& choices_file) {
+    TRY_ASSIGN(const auto preview, preview_set(review));
+    TRY(disown_preview(review.folder, preview));
+
+    const auto dir = review.dir();
+    const auto& author = review.plan.their_name;
+    const engine::Sides sides{.base = dir.base_set(), .mine = dir.head_set(), .theirs = dir.draft_set()};
+    TRY_ASSIGN(const auto outcome, engine_merge(collab.engine, sides, preview, author, choices_file));
+
+    if (const auto* const open = std::get_if<engine::NeedsChoice>(&outcome)) return choices_needed(review, *open);
+    const auto* const merged = std::get_if<engine::Merged>(&outcome);
+    if (merged == nullptr) return fail(merge_error_text(outcome));
+
+    TRY(write_record(dir.preview_plan(), review.plan));
+    TRY(open_written_set(collab, project_id, preview));
+    return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};
+}
+
+Result<PendingMerge> read_heard_review(const Path& folder, std::string_view review_id) {
+    if (auto review = read_pending_merge(folder, review_id)) {
+        TRY_ASSIGN(const auto preview, preview_set(*review));
+        if (os::is_file(preview) && owns_preview(*review)) return review;
+    }
+    return fail("Listen to the changes first.");
+}
+
+void remove_review(const Path& folder, std::string_view review_id) {
+    if (const auto review = read_pending_merge(folder, review_id)) remove_preview(*review);
+    os::discard(layout::merge_dir_path(folder, review_id).path);
+}
+
+}  // namespace tessolar::collab

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "collab/collab.h"
+#include "collab/merge/pending.h"
+#include "json/value.h"
+
+/// The set in which a review is heard. It lies in the project folder, to find the project's files, and is named after
+/// the review's author, so reviews by one author take turns in it. A review owns the file while its folder holds a
+/// record of the plan that the file was built from. The caller holds the project's lock.
+namespace tessolar::collab {
+
+[[nodiscard]] std::string review_copy_name(const State& state, std::string_view author);
+
+/// Merges the review's draft into main's set and opens the result in Live, or answers the choices that are still open.
+Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
+                                         const std::optional<Path>& choices_file);
+
+/// The review with its preview in place. Fails unless the preview was built from the plan that the review has now.
+Result<PendingMerge> read_heard_review(const Path& folder, std::string_view review_id);
+
+Result<Path> preview_set(const PendingMerge& review);
+
+/// Removes the review's folder, and its preview unless that may be another review's.
+void remove_review(const Path& folder, std::string_view review_id);
+
+}  // namespace tessolar::collab

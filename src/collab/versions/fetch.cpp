@@ -1,0 +1,37 @@
+#include "collab/versions/fetch.h"
+
+#include "collab/project/record_file.h"
+#include "collab/transfer/download.h"
+#include "service/operations.h"
+
+namespace tessolar::collab {
+
+Result<service::Head> require_head(const service::ProjectStatus& status) {
+    if (!status.head) return fail("This project has no version yet.");
+    return *status.head;
+}
+
+Result<std::string> get_merge_base(service::ApiClient& client, std::string_view project_id, std::string_view a,
+                                   std::string_view b) {
+    TRY_ASSIGN(const auto base, api_get_merge_base(client, project_id, a, b));
+    if (!base.version_id) return fail("These two versions share no history, so they cannot be combined.");
+    return *base.version_id;
+}
+
+Result<> download_set(Collab& collab, const service::Download& version, const Path& target) {
+    return download_files(collab, version.set.url, target, version.set.sha256);
+}
+
+Result<> download_set(Collab& collab, service::ApiClient& client, std::string_view project_id,
+                      std::string_view version_id, const Path& target) {
+    TRY_ASSIGN(const auto version, get_version_download(client, project_id, version_id));
+    return download_set(collab, version, target);
+}
+
+Result<> download_manifest(service::ApiClient& client, std::string_view project_id, std::string_view version_id,
+                           const Path& target) {
+    TRY_ASSIGN(const auto version, get_version(client, project_id, version_id));
+    return write_record(target, version.manifest);
+}
+
+}  // namespace tessolar::collab
