@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+
+#include "base/support/eventually.h"
+#include "base/support/results.h"
+#include "link/requests.h"
+#include "link/support/listening_link.h"
+#include "link/support/scripted_live.h"
+#include "os/atomic_write.h"
+#include "os/support/test_folder.h"
+
+namespace tessolar::test {
+namespace {
+
+struct LinkConnection : testing::Test, ListeningLink {
+    /// Lets time go by a second at a time, with the link looking at the clock after each.
+    void pass(Duration time, ScriptedLive& script) {
+        for (; time > 0s; time -= 1s) {
+            clock.advance(1s);
+            script.settle();
+            script.settle();
+        }
+    }
+};
+
+TEST_F(LinkConnection, ShowsLiveFromItsHelloUntilItLeaves) {
+    {
+        ScriptedLive script(link);
+        script.hello(to_path("C:/Música/Song.als"), "0.9.1", "12.1");
+        script.send("transport", {{"playing", true}});
+        script.settle();
+
+        EXPECT_EQ(script.await("hello_ack"), json::Value(json::Object{{"v", 1}, {"type", "hello_ack"}, {"app", "0.0.1"}}));
+        EXPECT_EQ(link_status(link).playing, true);
+        EXPECT_EQ(events.events.last()->text,
+                  R"({"connected":true,"scriptVersion":"0.9.1","liveVersion":"12.1","setPath":"C:/Música/Song.als",)"
+                  R"("savedAt":null,"loadedAt":"2025-06-01T12:00:00.000Z","starting":false})");
+    }
+    ASSERT_TRUE(eventually([&] { return status_changes == 2; }));
+    EXPECT_EQ(events.events.last()->payload["connected"], false);
+    EXPECT_EQ(events.events.last()->payload["liveVersion"], "12.1");
+    EXPECT_EQ(link_status(link).playing, std::nullopt);
+
+    ScriptedLive next(link);
+    next.hello();
+    EXPECT_EQ(link_hello_count(link), 2U);
+    EXPECT_EQ(live_set_path(link), std::nullopt);
+}
+
+TEST_F(LinkConnection, TakesLinesHoweverTheyAreCutAndPassesOverBadOnes) {
+    ScriptedLive script(link);
+    script.send_bytes("rubbish\n\n[1]\n" R"({"v":1.0,"type":"pointer"})" "\n" R"({"v":1,"type":7})" "\n");
+    script.send_bytes(R"({"v":1,"type":"pointer","n":1})" "\r\n" R"({"v":1,"type":"sess)");
+    ASSERT_EQ(passed_on.wait_for(1).size(), 1U);
+    script.send_bytes(R"(ion_state","n":2})" "\n");
+    script.settle();
+
+    ASSERT_EQ(passed_on.size(), 2U);
+    EXPECT_EQ(passed_on.all()[0]["n"], 1);
+    EXPECT_EQ(passed_on.all()[1]["n"], 2);
+}
+
+TEST_F(LinkConnection, EndsWhenAnUnfinishedLineOutgrowsItsLimit) {
+    ScriptedLive script(link);
+    script.send_bytes(std::string(1'048'576, ' ') + '\n');
+    script.settle();
+    EXPECT_FALSE(script.was_dropped());
+
+    script.send_bytes(std::string(1'048'577, ' '));
+    EXPECT_TRUE(eventually([&] { return script.was_dropped(); }));
+}
+
+TEST_F(LinkConnection, TakesNothingFromAWebPage) {
+    ScriptedLive page(link);
+    page.send_bytes("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" R"({"v":1,"type":"hello"})" "\n");
+    ASSERT_TRUE(eventually([&] { return page.was_dropped(); }));
+    EXPECT_EQ(link_hello_count(link), 0U);
+}
+
+TEST_F(LinkConnection, DropsAScriptThatAnswersNoPingUnlessItIsHeld) {
+    ScriptedLive script(link);
+    script.on("ping", nullptr);
+    script.hello();
+
+    pass(19s, script);
+    script.send("pong");
+    script.settle();
+    pass(19s, script);
+    EXPECT_EQ(script.await("ping", 6)["id"], "7");
+
+    hold_link_until(link, 660s);
+    pass(60s, script);
+    hold_link_until(link, 0s);
+    pass(19s, script);
+    EXPECT_TRUE(is_connected(link));
+
+    pass(1s, script);
+    EXPECT_TRUE(eventually([&] { return !is_connected(link); }));
+}
+
+TEST_F(LinkConnection, KeepsTheScriptWhenTheComputerHasSlept) {
+    ScriptedLive script(link);
+    script.hello();
+    clock.advance(8h);
+    script.settle();
+    script.await("ping");
+    script.settle();
+    EXPECT_TRUE(is_connected(link));
+}
+
+TEST_F(LinkConnection, TellsTheUsersSavesFromOurOwnWrites) {
+    const TestFolder folder;
+    const auto set = folder / "Song.als";
+    ScriptedLive script(link);
+    script.hello();
+
+    must(os::write_json_atomic(set, "merged"));
+    expect_own_write(link, set);
+    script.report_save(set);
+    EXPECT_EQ(link_status(link).saved_at, std::nullopt);
+    EXPECT_EQ(live_set_path(link), std::nullopt);
+
+    must(os::write_json_atomic(set, "the user's save"));
+    script.report_save(set, json::Object{{"tracks", 1}});
+    EXPECT_EQ(saves.wait_for(1).at(0).uids, json::Value(json::Object{{"tracks", 1}}));
+    script.report_save(set, json::Array{1, 2});
+    EXPECT_EQ(saves.wait_for(2).at(1).uids.has_value(), false);
+    EXPECT_EQ(live_set_path(link), set);
+    EXPECT_EQ(status_changes, 1);
+
+    script.send("saved");
+    script.settle();
+    EXPECT_EQ(live_set_path(link), std::nullopt);
+    EXPECT_EQ(status_changes, 2);
+    EXPECT_EQ(saves.size(), 2U);
+}
+
+TEST_F(LinkConnection, WaitsForAPortThatIsTaken) {
+    auto other_program = must(os::TcpListener::on_loopback(0));
+    const auto port = other_program->port();
+    link::LiveLink second{clock, threads, events, opener};
+    const ScopedThread listener([&] { run_live_link_listener(second, port, {}); });
+
+    ASSERT_TRUE(clock.await_waiters());
+    EXPECT_EQ(second.port, 0);
+    other_program.reset();
+    clock.advance(10s);
+    EXPECT_TRUE(eventually([&] { return second.port == port; }));
+}
+
+}  // namespace
+}  // namespace tessolar::test

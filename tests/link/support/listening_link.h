@@ -1,0 +1,41 @@
+#pragma once
+
+#include "base/support/test_clock.h"
+#include "desktop/support/recording_events.h"
+#include "desktop/support/recording_opener.h"
+#include "link/listener.h"
+
+namespace tessolar::test {
+
+/// A link that listens on a free port, with everything that it tells others recorded.
+struct ListeningLink {
+    struct Save {
+        Path set;
+        std::optional<json::Value> uids;
+    };
+
+    ListeningLink() {
+        threads.spawn("listener", [this] {
+            const link::LinkHandlers handlers{
+                .status_changed = [this] { ++status_changes; },
+                .saved = [this](const auto& set, const auto& uids) { saves.add({set, uids}); },
+                .session_state = [this](const auto& message) { passed_on.add(message); },
+                .pointer = [this](const auto& message) { passed_on.add(message); },
+            };
+            link::run_live_link_listener(link, 0, handlers);
+        });
+    }
+    ~ListeningLink() { threads.stop_and_join(); }
+
+    TestClock clock;
+    Threads threads;
+    RecordingEvents events;
+    RecordingOpener opener;
+    link::LiveLink link{clock, threads, events, opener};
+
+    std::atomic<int> status_changes = 0;
+    Recorded<Save> saves;
+    Recorded<json::Value> passed_on;
+};
+
+}  // namespace tessolar::test
