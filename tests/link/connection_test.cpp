@@ -5,8 +5,7 @@
 #include "link/requests.h"
 #include "link/support/listening_link.h"
 #include "link/support/scripted_live.h"
-#include "os/atomic_write.h"
-#include "os/support/test_folder.h"
+#include "os/support/temp_folder.h"
 
 namespace tessolar::test {
 namespace {
@@ -29,7 +28,8 @@ TEST_F(LinkConnection, ShowsLiveFromItsHelloUntilItLeaves) {
         script.send("transport", {{"playing", true}});
         script.settle();
 
-        EXPECT_EQ(script.await("hello_ack"), json::Value(json::Object{{"v", 1}, {"type", "hello_ack"}, {"app", "0.0.1"}}));
+        EXPECT_EQ(script.await("hello_ack"),
+                  json::Value(json::Object{{"v", 1}, {"type", "hello_ack"}, {"app", "0.0.1"}}));
         EXPECT_EQ(link_status(link).playing, true);
         EXPECT_EQ(events.events.last()->text,
                   R"({"connected":true,"scriptVersion":"0.9.1","liveVersion":"12.1","setPath":"C:/Música/Song.als",)"
@@ -48,10 +48,18 @@ TEST_F(LinkConnection, ShowsLiveFromItsHelloUntilItLeaves) {
 
 TEST_F(LinkConnection, TakesLinesHoweverTheyAreCutAndPassesOverBadOnes) {
     ScriptedLive script(link);
-    script.send_bytes("rubbish\n\n[1]\n" R"({"v":1.0,"type":"pointer"})" "\n" R"({"v":1,"type":7})" "\n");
-    script.send_bytes(R"({"v":1,"type":"pointer","n":1})" "\r\n" R"({"v":1,"type":"sess)");
+    script.send_bytes(
+        "rubbish\n\n[1]\n"
+        R"({"v":1.0,"type":"pointer"})"
+        "\n"
+        R"({"v":1,"type":7})"
+        "\n");
+    script.send_bytes(R"({"v":1,"type":"pointer","n":1})"
+                      "\r\n"
+                      R"({"v":1,"type":"sess)");
     ASSERT_EQ(passed_on.wait_for(1).size(), 1U);
-    script.send_bytes(R"(ion_state","n":2})" "\n");
+    script.send_bytes(R"(ion_state","n":2})"
+                      "\n");
     script.settle();
 
     ASSERT_EQ(passed_on.size(), 2U);
@@ -71,7 +79,10 @@ TEST_F(LinkConnection, EndsWhenAnUnfinishedLineOutgrowsItsLimit) {
 
 TEST_F(LinkConnection, TakesNothingFromAWebPage) {
     ScriptedLive page(link);
-    page.send_bytes("POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" R"({"v":1,"type":"hello"})" "\n");
+    page.send_bytes(
+        "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+        R"({"v":1,"type":"hello"})"
+        "\n");
     ASSERT_TRUE(eventually([&] { return page.was_dropped(); }));
     EXPECT_EQ(link_hello_count(link), 0U);
 }
@@ -108,18 +119,18 @@ TEST_F(LinkConnection, KeepsTheScriptWhenTheComputerHasSlept) {
 }
 
 TEST_F(LinkConnection, TellsTheUsersSavesFromOurOwnWrites) {
-    const TestFolder folder;
+    const TempFolder folder;
     const auto set = folder / "Song.als";
     ScriptedLive script(link);
     script.hello();
 
-    must(os::write_json_atomic(set, "merged"));
+    put_file(set, "merged");
     expect_own_write(link, set);
     script.report_save(set);
     EXPECT_EQ(link_status(link).saved_at, std::nullopt);
     EXPECT_EQ(live_set_path(link), std::nullopt);
 
-    must(os::write_json_atomic(set, "the user's save"));
+    put_file(set, "the user's save");
     script.report_save(set, json::Object{{"tracks", 1}});
     EXPECT_EQ(saves.wait_for(1).at(0).uids, json::Value(json::Object{{"tracks", 1}}));
     script.report_save(set, json::Array{1, 2});
