@@ -27,6 +27,8 @@ if(LINUX)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(secret REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
     add_library(lib::secret ALIAS PkgConfig::secret)
+    pkg_check_modules(xcb REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-xtest)
+    add_library(lib::xcb ALIAS PkgConfig::xcb)
 endif()
 
 if(TESSOLAR_SANDBOX)

@@ -3,6 +3,7 @@
 packages_build=(
     ca-certificates ccache cmake g++ git mold ninja-build pkg-config python3
     libasio-dev libcurl4-openssl-dev libfmt-dev libpcre2-dev libsecret-1-dev libssl-dev libunistring-dev
+    libxcb1-dev libxcb-xtest0-dev
     libcpp-httplib-dev nlohmann-json3-dev
 )
 packages_tests=(libgmock-dev libgtest-dev)

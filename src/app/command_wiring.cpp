@@ -3,6 +3,7 @@
 #include "app/modules.h"
 #include "commands/collab_commands.h"
 #include "commands/desktop_commands.h"
+#include "commands/live_commands.h"
 #include "commands/sign_in_commands.h"
 
 namespace tessolar::app {
@@ -29,8 +30,17 @@ void add_commands(Modules& app) {
     add_collab_commands(app.commands, {
                                           .collab = app.collab,
                                           .dialogs = app.toolkit.dialogs,
-                                          .in_live_work = [](std::string_view) { return false; },
+                                          .in_live_work =
+                                              [&app](std::string_view project_id) {
+                                                  return app.live.session.live_set_path_for(project_id).has_value();
+                                              },
                                       });
+    add_live_commands(app.commands, {
+                                        .version = app.config.version,
+                                        .live = app.live,
+                                        .installer = app.script_installer,
+                                        .dialogs = app.toolkit.dialogs,
+                                    });
 }
 
 }  // namespace tessolar::app

@@ -32,6 +32,7 @@ struct Host::Parts {
     SystemClock clock;
     std::unique_ptr<os::CredentialStore> credentials = os::system_credential_store(config::app_name);
     std::unique_ptr<os::LoginEntry> login_entry = login_entry_for(places);
+    std::unique_ptr<os::WindowSystem> windows = os::open_window_system();
 };
 
 Host::Host(config::Config config, int argc, char** argv)
@@ -47,6 +48,7 @@ Platform Host::platform() {
         .clock = parts_->clock,
         .credentials = *parts_->credentials,
         .login_entry = *parts_->login_entry,
+        .windows = *parts_->windows,
     };
 }
 

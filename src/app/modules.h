@@ -16,6 +16,8 @@
 #include "drive/mount_state.h"
 #include "engine/engine.h"
 #include "link/live_link.h"
+#include "live/live.h"
+#include "live/script/installer.h"
 #include "settings/account.h"
 #include "settings/start_at_login.h"
 #include "settings/store.h"
@@ -65,6 +67,10 @@ struct Modules {
                           .link = link,
                           .events = events,
                           .tray = tray};
+
+    // Live
+    live::ScriptInstaller script_installer{places, settings};
+    live::Live live{collab, platform.windows};
 
     // The way in from the web application
     PermissionTable permissions{config.web_app_origin};

@@ -8,6 +8,7 @@
 #include "os/credential_store.h"
 #include "os/login_entry.h"
 #include "os/places.h"
+#include "os/window_system.h"
 
 namespace tessolar::app {
 
@@ -27,6 +28,7 @@ struct Platform {
     Clock& clock;
     os::CredentialStore& credentials;
     os::LoginEntry& login_entry;
+    os::WindowSystem& windows;
 };
 
-} // namespace tessolar::app
+}  // namespace tessolar::app

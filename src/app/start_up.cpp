@@ -10,6 +10,8 @@
 #include "collab/drafts/uploader.h"
 #include "collab/status/poll.h"
 #include "link/listener.h"
+#include "live/session/leave.h"
+#include "live/session/steer.h"
 
 namespace tessolar::app {
 
@@ -30,15 +32,19 @@ FirstPage first_page(const std::vector<std::string>& arguments, bool signed_in) 
 
 link::LinkHandlers link_handlers(Modules& app) {
     return {
+        .status_changed = [&app] { live::end_session_on_link_change(app.live); },
         .saved = [&app](const Path& set, const auto& uids) { collab::on_set_saved(app.collab, set, uids); },
+        .session_state = [&app](const json::Value& report) { live::apply_session_state(app.live, report); },
     };
 }
 
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
     if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
+    app.threads.spawn("script update", [&app] { app.script_installer.update_live_script_at_launch(); });
     link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app));
     collab::start_draft_uploader(app.collab);
     collab::start_status_poll(app.collab);
+    app.threads.spawn("autosave", [&app] { live::autosave_loop(app.live.autosave, app.clock); });
 }
 
 }  // namespace

@@ -95,6 +95,10 @@ Path merges_dir(const Path& folder) {
     return hidden_dir(folder) / "merge";
 }
 
+Path incoming_set(const Path& folder) {
+    return merges_dir(folder) / "incoming.als";
+}
+
 Path carried_set(const Path& folder) {
     return merges_dir(folder) / "carried.als";
 }

@@ -65,6 +65,8 @@ std::string before_merge_path(std::string_view stamp, std::string_view ending);
 
 /// Holds the merge folders and the working files of the plug-in data check.
 Path merges_dir(const Path& folder);
+/// A version's set on its way to becoming the project's, for live work.
+Path incoming_set(const Path& folder);
 Path carried_set(const Path& folder);
 Path compare_set(const Path& folder, std::string_view version_id);
 bool is_compare_set_name(std::string_view file_name);

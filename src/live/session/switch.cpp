@@ -1,0 +1,115 @@
+#include "live/session/switch.h"
+
+#include "base/stamps.h"
+#include "base/text.h"
+#include "collab/kept/copies.h"
+#include "collab/project/folders.h"
+#include "collab/project/layout.h"
+#include "collab/project/list.h"
+#include "collab/project/record_file.h"
+#include "collab/share/carried_list.h"
+#include "collab/transfer/sync.h"
+#include "collab/versions/fetch.h"
+#include "link/open_set.h"
+#include "link/requests.h"
+#include "live/session/fingerprint.h"
+#include "os/file_system.h"
+#include "os/temporary.h"
+#include "service/operations.h"
+
+namespace tessolar::live {
+namespace {
+
+namespace layout = collab::layout;
+
+/// What cannot be looked at may well exist, and must not be overwritten unseen.
+bool may_exist(const Path& file) {
+    const auto found = os::file_info(file);
+    return found || !found.error().missing();
+}
+
+Result<bool> is_already(engine::Engine& engine, const Path& set, const Path& version_set) {
+    if (!may_exist(set)) return false;
+    TRY_ASSIGN(const auto print, raw_fingerprint(engine, set));
+    return is_same_set(engine, version_set, print);
+}
+
+Result<> keep_base(const Path& folder, std::string_view stamp) {
+    const Path base = layout::base_set(folder);
+    if (!may_exist(base)) return {};
+    return os::write_file_atomic(base, layout::before_merge_file(folder, stamp, layout::kept_base_ending));
+}
+
+/// Live may save at any time, so nothing slow comes between the copy and the overwriting.
+Result<> replace_set(collab::Collab& collab, const Path& folder, const Path& set, const Path& version_set,
+                     std::string_view stamp) {
+    if (may_exist(set)) TRY(collab::keep_copy_as(folder, stamp, set, collab::kept_for::version));
+    TRY(os::write_file_atomic(version_set, set));
+    link::expect_own_write(collab.link, set);
+    collab::remove_carried_list(folder);
+    return {};
+}
+
+/// Comes after the set is replaced. Were the base newer than the set, all that the set lacks of it would pass for the
+/// user's own deletions.
+Result<> adopt_base(const Path& folder, collab::State state, const Path& version_set, std::string_view version_id,
+                    const service::VersionDetail& version) {
+    TRY(os::write_file_atomic(version_set, layout::base_set(folder)));
+    TRY(collab::write_record(layout::base_manifest(folder), version.manifest));
+    state.base_version_id = version_id;
+    state.base_number = version.number.value_or(0);
+    return collab::write_state(folder, state);
+}
+
+Result<> load_in_live(link::LiveLink& link, std::string_view project_id, const Path& set) {
+    const auto hellos_before = link::link_hello_count(link);
+    TRY(link::launch_set_in_live(link, project_id, set));
+    if (!link::wait_for_set_loaded(link, set, hellos_before)) return fail("Open {} in Live to continue.", set.stem());
+    return {};
+}
+
+}  // namespace
+
+Result<service::VersionDetail> fetch_version_detail(service::ApiClient& client, std::string_view project_id,
+                                                    std::string_view version_id) {
+    TRY_ASSIGN(auto version, service::get_version(client, project_id, version_id));
+    if (!version.number) return fail("Live work can only start from a version in main.");
+    return version;
+}
+
+Result<std::string> keep_my_copy(const Path& set, WallTime now) {
+    const std::string minute = format_utc_timestamp(now).substr(0, 16);
+    const std::string when = replace_all(replace_all(minute, "T", " "), ":", ".");
+    for (int count = 1;; ++count) {
+        const std::string suffix = count == 1 ? "" : formatted(" {}", count);
+        std::string name = formatted("{} (my copy {}{}).als", set.stem(), when, suffix);
+        const Path copy = set.parent_path() / to_path(name);
+        if (os::exists(copy)) continue;
+        TRY(os::write_file_atomic(set, copy));
+        return name;
+    }
+}
+
+Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClient& client, std::string_view project_id,
+                                        const Path& folder, std::string_view version_id) {
+    TRY_ASSIGN(const auto state, collab::read_state(folder));
+    const Path set = collab::project_set(folder, state);
+    TRY_ASSIGN(const auto version, fetch_version_detail(client, project_id, version_id));
+    TRY_ASSIGN(const auto download, service::get_version_download(client, project_id, version_id));
+
+    const std::string stamp = collab::next_stamp(collab);
+    const auto version_set = os::Temporary::file(layout::incoming_set(folder));
+    TRY(collab::download_set(collab, download, version_set.path()));
+    TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
+                                      layout::before_merge_file(folder, stamp, "")));
+    TRY(collab::ensure_project_info(collab.places, folder));
+    TRY(keep_base(folder, stamp));
+
+    TRY_ASSIGN(const bool is_version_already, is_already(collab.engine, set, version_set.path()));
+    if (!is_version_already) TRY(replace_set(collab, folder, set, version_set.path(), stamp));
+    TRY(adopt_base(folder, state, version_set.path(), version_id, version));
+    if (!is_version_already) TRY(load_in_live(collab.link, project_id, set));
+    return set;
+}
+
+}  // namespace tessolar::live

@@ -1,0 +1,31 @@
+#pragma once
+
+// A project remembers its last live work, so that the next join can tell a set which came out of it. Nothing depends
+// on that for its safety, so a record that cannot be read or written counts as none.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/path.h"
+#include "live/records/work.h"
+#include "live/session/session.h"
+
+namespace tessolar::live {
+
+[[nodiscard]] std::optional<LiveWork> read_live_work(const Path& folder);
+
+/// Notes the fingerprint of a save, if the project is in live work.
+void note_live_work_save(CurrentSession& current, const Path& folder, std::string_view project_id,
+                         std::string_view fingerprint);
+
+/// Notes when the session ended. The caller holds the session's `Change`.
+void note_live_work_end(const LiveSession& session, std::string ended);
+
+/// Whether a moment, as a time text, lies in live work that has ended.
+[[nodiscard]] bool happened_during(const LiveWork& work, std::string_view moment);
+
+/// Whether the set is as that live work left it, by its fingerprint or by when it was saved.
+[[nodiscard]] bool comes_from(const LiveWork& work, const Path& set, const std::optional<std::string>& fingerprint);
+
+}  // namespace tessolar::live

@@ -1,0 +1,74 @@
+#include "live/sounds/share.h"
+
+#include "collab/transfer/upload.h"
+#include "live/sounds/context.h"
+#include "live/sounds/prepare.h"
+#include "live/sounds/requests.h"
+#include "live/sounds/store.h"
+
+namespace tessolar::live {
+namespace {
+
+/// Without its plug-in the track would freeze to silence.
+Result<> require_plugin(Live& live, const SoundContext& context, std::string_view track) {
+    const auto entry = live.session.session_sound_entry(context.project_id, track);
+    if (!entry || !lacks_plugin(*entry, plugin_missing_for_sound(live, context.folder))) return {};
+    return fail("This computer does not have {}. A person who has it can share the sound.",
+                (*entry)["device"].as_string().value_or("the plug-in"));
+}
+
+Result<> upload_sound(Live& live, const SoundContext& context, const PreparedSound& sound) {
+    std::vector<collab::UploadFile> uploads;
+    for (const auto& file : sound.files)
+        uploads.push_back({sound_file_path(context.folder, file), file.sha, file.size});
+    TRY_ASSIGN(auto client, collab::api_client(live.collab));
+    TRY(collab::upload_blobs(live.collab, client, context.project_id, uploads));
+    return {};
+}
+
+/// So that the next join can offer it again without freezing. The sound is shared whether or not that works.
+void remember_sound(Live& live, const Path& folder, const PreparedSound& sound) {
+    const auto name = sound.track["name"].as_string();
+    if (!name) return;
+    const std::scoped_lock lock(live.sounds_file_lock);
+    auto sounds = load_shared_sounds(folder);
+    sounds[*name] = {.device = sound.track["device"].text(), .clips = sound.clips, .sum = sound.track["sum"].text()};
+    std::ignore = write_sounds_file(folder, sounds);
+}
+
+Result<> forget_sound(Live& live, const Path& folder, const std::string& name) {
+    const std::scoped_lock lock(live.sounds_file_lock);
+    auto sounds = load_shared_sounds(folder);
+    if (sounds.erase(name) == 0) return {};
+    return write_sounds_file(folder, sounds);
+}
+
+Result<> share_sound(Live& live, const SoundContext& context, std::string_view track) {
+    TRY_ASSIGN(const auto sound, prepare_sound(live, context, track));
+    set_sound_state(live, track, "uploading");
+    TRY(upload_sound(live, context, sound));
+
+    const json::Object offer{
+        {"track", track}, {"device", sound.track["device"].text()}, {"clips", sound.clips}, {"at", sound.track["at"]}};
+    TRY(with_user_text(request_sound(live.link, "share", offer)));
+    remember_sound(live, context.folder, sound);
+    return {};
+}
+
+}  // namespace
+
+Result<> sound_share_body(Live& live, std::string_view project_id, std::string_view track) {
+    TRY_ASSIGN(const auto context, sound_context(live, project_id));
+    TRY(require_plugin(live, context, track));
+    return finish_sound_work(live, track, share_sound(live, context, track));
+}
+
+Result<> stop_sound(Live& live, std::string_view project_id, std::string_view track) {
+    TRY_ASSIGN(const auto context, sound_context(live, project_id));
+    const auto entry = live.session.session_sound_entry(project_id, track).value_or(nullptr);
+    TRY(with_user_text(request_sound(live.link, "clear", {{"track", track}})));
+    if (const auto name = entry["name"].as_string()) TRY(forget_sound(live, context.folder, *name));
+    return finish_sound_work(live, track, {});
+}
+
+}  // namespace tessolar::live

@@ -1,0 +1,29 @@
+#pragma once
+
+// A project's sounds on the disk: each audio file once, named by its content, and the list of those that this
+// computer shares.
+
+#include <string_view>
+
+#include "base/path.h"
+#include "base/result.h"
+#include "live/records/sounds.h"
+
+namespace tessolar::live {
+
+/// Whether it is a kind of audio that is shared, under a name that is safe: other computers choose these.
+[[nodiscard]] bool is_sound_file(const SoundFile& file);
+
+[[nodiscard]] Path sound_file_path(const Path& folder, const SoundFile& file);
+
+/// Judged by its size: the content was checked when it was put there.
+[[nodiscard]] bool has_sound_file(const Path& folder, const SoundFile& file);
+
+/// Copies audio into the project's sounds, unless it is there.
+Result<SoundFile> store_sound_file(const Path& folder, const Path& audio);
+
+/// Empty when the list is missing, unreadable or damaged.
+[[nodiscard]] SharedMap load_shared_sounds(const Path& folder);
+Result<> write_sounds_file(const Path& folder, const SharedMap& sounds);
+
+}  // namespace tessolar::live
