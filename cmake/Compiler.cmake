@@ -18,6 +18,13 @@ else()
                         "$<$<CXX_COMPILER_ID:GNU>:-Wshadow=local;-Wno-restrict;-Wno-maybe-uninitialized>")
 endif()
 
+if(WIN32)
+    add_compile_definitions(_WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX= WIN32_LEAN_AND_MEAN=)
+endif()
+if(MINGW)
+    add_compile_options(-Wa,-mbig-obj)
+endif()
+
 set(TESSOLAR_SANITIZERS "" CACHE STRING "The value of -fsanitize=, or nothing")
 if(TESSOLAR_SANITIZERS)
     add_compile_options(-fsanitize=${TESSOLAR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -2,6 +2,14 @@
 
 find_package(Threads REQUIRED)
 
+# Debian packages none of them for MinGW, so the first configuring on a machine builds them, which takes minutes.
+if(MINGW)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/lib/windows-libraries.sh
+                    OUTPUT_VARIABLE windows_libraries OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    list(PREPEND CMAKE_FIND_ROOT_PATH ${windows_libraries})
+    list(PREPEND CMAKE_PREFIX_PATH ${windows_libraries})
+endif()
+
 # Finds a library by one of its headers and, unless it is header-only, by its file name.
 function(tessolar_find_library name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "HEADER" "FILE;DEFINES;USES")
@@ -23,6 +31,18 @@ tessolar_find_library(curl HEADER curl/curl.h FILE curl libcurl)
 tessolar_find_library(unistring HEADER unicase.h FILE unistring libunistring)
 tessolar_find_library(pcre2 HEADER pcre2.h FILE pcre2-8 DEFINES PCRE2_CODE_UNIT_WIDTH=8)
 
+if(WIN32)
+    target_link_libraries(lib::asio INTERFACE ws2_32 mswsock)
+endif()
+
+# Those builds are static, so their headers must be told, and what they call must be linked.
+if(MINGW)
+    target_link_libraries(lib::crypto INTERFACE ws2_32 crypt32)
+    target_link_libraries(lib::curl INTERFACE ws2_32 crypt32 bcrypt normaliz)
+    target_compile_definitions(lib::curl INTERFACE CURL_STATICLIB)
+    target_compile_definitions(lib::pcre2 INTERFACE PCRE2_STATIC)
+endif()
+
 if(LINUX)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(secret REQUIRED IMPORTED_TARGET GLOBAL libsecret-1)
@@ -34,8 +54,13 @@ endif()
 if(TESSOLAR_SANDBOX)
     tessolar_find_library(nlohmann HEADER nlohmann/json.hpp)
     tessolar_find_library(ssl HEADER openssl/ssl.h FILE ssl libssl USES lib::crypto)
-    pkg_check_modules(httplib REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
-    add_library(lib::httplib ALIAS PkgConfig::httplib)
+    if(LINUX)
+        pkg_check_modules(httplib REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+        add_library(lib::httplib ALIAS PkgConfig::httplib)
+    else()
+        tessolar_find_library(httplib HEADER httplib.h FILE cpp-httplib DEFINES CPPHTTPLIB_OPENSSL_SUPPORT
+                              USES lib::ssl Threads::Threads)
+    endif()
 endif()
 
 if(TESSOLAR_TESTS)

@@ -9,7 +9,7 @@ packages_build=(
 packages_tests=(libgmock-dev libgtest-dev)
 packages_bench=()
 packages_lint=(clang-format-19 clang-tidy-19)
-packages_windows=(g++-mingw-w64-x86-64-posix wine wine64)
+packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix make perl wine wine64)
 packages_program=(qt6-base-dev qt6-webchannel-dev qt6-webengine-dev)
 
 as_root() {

@@ -75,6 +75,8 @@ build_libunistring() {
     # Debian's patches touch the Automake inputs, and the generators that would then run are not needed.
     make -C lib -j "$jobs" ACLOCAL=: AUTOCONF=: AUTOMAKE=: AUTOHEADER=:
     make -C lib install ACLOCAL=: AUTOCONF=: AUTOMAKE=: AUTOHEADER=:
+    # A cross build cannot try out <stdint.h>, and so installs a substitute whose macros break std::uint8_t.
+    echo '#include <stdint.h>' >"$prefix/include/unistring/stdint.h"
 }
 
 build_googletest() {
