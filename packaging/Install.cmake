@@ -1,0 +1,42 @@
+# The program finds the other people's programs that it needs beside itself:
+#
+#   tessolar(.exe)
+#   rclone(.exe)
+#   engine/tessolar-engine(.exe)
+#   live-script/Tessolar/
+#   licences/
+
+set(TESSOLAR_ENGINE_DIR "" CACHE PATH "The folder that holds the set engine, to install with the program")
+set(TESSOLAR_RCLONE "" CACHE FILEPATH "The rclone program, to install with the program")
+set(TESSOLAR_LIVE_SCRIPT_DIR "" CACHE PATH "The folder that holds the Remote Script, to install with the program")
+
+if(WIN32)
+    set(home .)
+else()
+    set(home lib/tessolar)
+endif()
+
+install(TARGETS tessolar RUNTIME DESTINATION ${home})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/licences DESTINATION ${home})
+install(DIRECTORY DESTINATION ${home}/engine)
+install(DIRECTORY DESTINATION ${home}/live-script)
+if(TESSOLAR_ENGINE_DIR)
+    install(DIRECTORY ${TESSOLAR_ENGINE_DIR}/ DESTINATION ${home}/engine USE_SOURCE_PERMISSIONS)
+endif()
+if(TESSOLAR_RCLONE)
+    install(PROGRAMS ${TESSOLAR_RCLONE} DESTINATION ${home} RENAME rclone${CMAKE_EXECUTABLE_SUFFIX})
+endif()
+if(TESSOLAR_LIVE_SCRIPT_DIR)
+    install(DIRECTORY ${TESSOLAR_LIVE_SCRIPT_DIR}/ DESTINATION ${home}/live-script/Tessolar PATTERN __pycache__ EXCLUDE)
+endif()
+
+if(WIN32)
+    # Qt's own tool brings its libraries, plug-ins and the browser engine. The installer registers the share links.
+    install(CODE "execute_process(COMMAND \"$<TARGET_FILE:Qt6::windeployqt>\" \"\${CMAKE_INSTALL_PREFIX}/tessolar.exe\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
+else()
+    configure_file(linux/program.desktop.in com.tessolar.desktop.desktop @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.tessolar.desktop.desktop DESTINATION share/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/icons/icon.svg DESTINATION share/icons/hicolor/scalable/apps
+            RENAME com.tessolar.desktop.svg)
+endif()

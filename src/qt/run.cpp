@@ -1,0 +1,71 @@
+#include "qt/run.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <array>
+#include <utility>
+
+#include "app/host.h"
+#include "base/diagnostics.h"
+#include "qt/packaged_files.h"
+#include "qt/program.h"
+#include "qt/single_instance.h"
+#include "qt/text.h"
+
+namespace tessolar::qt {
+
+namespace {
+
+constexpr int start_failure = 101;
+
+void describe_application(const config::Config& config) {
+    QApplication::setApplicationName(to_qt(config::app_name));
+    QApplication::setApplicationVersion(to_qt(config.version));
+    QApplication::setDesktopFileName(to_qt(config::identifier));
+    QApplication::setWindowIcon(program_icon());
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Result<app::Afterwards> run_single_instance(const app::Platform& platform, const Extras& extras) {
+    SingleInstance instance(platform.places.local_data);
+    TRY_ASSIGN(const auto role, instance.claim(platform.launch.arguments));
+    if (role == SingleInstance::Role::second_start) return app::Afterwards::exit;
+
+    Program program(platform);
+    instance.on_second_start([&](const auto& arguments) { program.application.on_second_start(arguments); });
+    TRY(program.application.setup_app());
+    if (extras.after_setup) extras.after_setup(program);
+
+    // When the user logs off, Windows ends the process right after this signal, and `exec` never returns.
+    auto afterwards = app::Afterwards::exit;
+    QObject::connect(qApp, &QApplication::aboutToQuit, &program.profile,
+                     [&] { afterwards = program.application.on_exit(); });
+    QApplication::exec();
+    return afterwards;
+}
+
+}  // namespace
+
+int run(config::Config config, int argc, char** argv, const Extras& extras) {
+    prepare_web_engine(extras.browser_flags);
+    app::Host host(std::move(config), argc, argv);
+    const auto platform = host.platform();
+
+    // Share links arrive on the command line, and Qt would obey switches in it: one of them opens a debugging port.
+    int name_count = 1;
+    std::array<char*, 2> name_only{argv[0], nullptr};
+    const QApplication toolkit(name_count, name_only.data());
+    describe_application(platform.config);
+
+    const auto afterwards = run_single_instance(platform, extras);
+    if (!afterwards) {
+        diagnose("error while building Tessolar: {}", afterwards.error());
+        return start_failure;
+    }
+    if (*afterwards == app::Afterwards::restart && !QProcess::startDetached(path_to_qt(platform.places.program), {})) {
+        return start_failure;
+    }
+    return 0;
+}
+
+}  // namespace tessolar::qt
