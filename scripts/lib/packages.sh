@@ -11,6 +11,10 @@ packages_bench=()
 packages_lint=(clang-format-19 clang-tidy-19)
 packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix make perl wine wine64)
 packages_program=(qt6-base-dev qt6-webchannel-dev qt6-webengine-dev)
+packages_sandbox=(
+    dbus-bin dbus-daemon gnome-keyring libnss3-tools openssl
+    fonts-inter imagemagick openbox trayer x11-utils xcompmgr xdotool xvfb
+)
 
 as_root() {
     if ((EUID == 0)); then "$@"; else sudo "$@"; fi
@@ -28,4 +32,9 @@ install_packages() {
     # A machine may list a source that it cannot reach; the installation tells whether that matters.
     as_root apt-get update -qq || true
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The program's font and the sandbox's harness come through npm. A Node.js from elsewhere is left as it is.
+install_node() {
+    command -v npm >/dev/null || install_packages nodejs npm
 }

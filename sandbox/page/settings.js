@@ -1,0 +1,14 @@
+import { h } from "./elements.js";
+import { drawSections } from "./router.js";
+import { account } from "./settings/account.js";
+import { preferences } from "./settings/preferences.js";
+
+/** One file of settings/ each. A section gets `{ me, desktop }`, the account and `desktop_info`, and gives a card. */
+const SECTIONS = [
+  account,
+  preferences,
+];
+
+export async function settingsView(context) {
+  return h("div.narrow.stack", h("h1", "Settings"), await drawSections(SECTIONS, context));
+}

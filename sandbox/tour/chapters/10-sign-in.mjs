@@ -1,0 +1,22 @@
+import assert from "node:assert/strict";
+
+export const title = "Two computers are set up";
+
+export async function play({ ana, ben, step }) {
+  for (const computer of [ana, ben]) {
+    await step(computer, `${computer.name} starts Tessolar for the first time`, async () => {
+      await computer.launch();
+      await computer.view.arriveAt("/desktop/setup");
+    });
+    await step(computer, `${computer.name} signs in`, async () => {
+      await computer.signIn();
+      assert.equal((await computer.view.invoke("desktop_info")).hasToken, true);
+    });
+  }
+
+  await step(ana, "Ana opens the settings from the tray", async () => {
+    await ana.desktop.chooseInTray("settings");
+    await ana.view.arriveAt("/app/settings/desktop");
+  });
+  await ana.view.click("Projects");
+}
