@@ -1,0 +1,117 @@
+#include "collab/transfer/sync.h"
+
+#include <gmock/gmock.h>
+
+#include "base/sha256.h"
+#include "collab/support/shared_song.h"
+#include "json/write.h"
+#include "os/file_system.h"
+
+namespace tessolar::test {
+namespace {
+
+using namespace collab;
+using testing::ElementsAre;
+
+struct Sync : SharedSong {
+    service::DownloadFile listed(std::string path, const std::string& bytes) {
+        const auto sha256 = service.add_content(id, bytes);
+        return {.path = std::move(path), .sha256 = sha256, .size = bytes.size(), .url = service.content_url(id, sha256)};
+    }
+
+    Result<> sync(const std::vector<service::DownloadFile>& files, const ExistingFileRule& rule) {
+        auto cache = read_hash_cache(cache_file);
+        return sync_version_files(ada.collab, id, folder, cache, files, rule);
+    }
+
+    std::vector<std::string> progress() {
+        std::vector<std::string> events;
+        for (const auto& event : ada.events.events.take()) {
+            const auto& p = event.payload;
+            events.push_back(json::compact(json::Array{p["done"], p["total"], p["bytesDone"], p["bytesTotal"]}));
+        }
+        return events;
+    }
+
+    const Path kick = folder / "Samples" / "kick.wav";
+    const Path cache_file = folder / ".tessolar" / "hashes.json";
+    const Path keep = folder / ".tessolar" / "before-merge" / "kept";
+};
+
+TEST_F(Sync, FetchesWhatIsMissingAndCountsTheRestAsDone) {
+    must(sync({listed("Samples/kick.wav", "boom"), listed("Prøver/音.wav", "clap!"), listed("PRØVER/音.WAV", "twin")},
+              Replace{}));
+
+    EXPECT_EQ(contents_of(folder / to_path("Prøver/音.wav")), "clap!");
+    EXPECT_EQ(service.requests("GET *").size(), 1U);
+    EXPECT_THAT(progress(), ElementsAre("[2,3,0,5]", "[3,3,5,5]"));
+}
+
+TEST_F(Sync, AFileThatDiffersIsLeftKeptOrReplaced) {
+    must(sync_files_with_cache(ada.collab, id, folder, std::vector{listed("Samples/kick.wav", "bang")}, std::nullopt));
+    EXPECT_EQ(contents_of(kick), "boom");
+    EXPECT_THAT(progress(), ElementsAre("[1,1,0,0]"));
+
+    must(sync_files_with_cache(ada.collab, id, folder, std::vector{listed("Samples/kick.wav", "bang")}, keep));
+    EXPECT_EQ(contents_of(kick), "bang");
+    EXPECT_EQ(contents_of(keep / "Samples" / "kick.wav"), "boom");
+
+    must(sync({listed("Samples/kick.wav", "thud")}, Replace{}));
+    EXPECT_EQ(contents_of(kick), "thud");
+}
+
+TEST_F(Sync, AFileThatCannotBeKeptIsNotOverwritten) {
+    put_file(keep, "in the way");
+    EXPECT_THAT(failure_of(sync({listed("Samples/kick.wav", "bang")}, KeepCopy{keep})),
+                testing::StartsWith("Could not create "));
+    EXPECT_EQ(contents_of(kick), "boom");
+}
+
+TEST_F(Sync, AListWithAnUnsafePathChangesNothing) {
+    const auto state = contents_of(folder / ".tessolar" / "state.json");
+    EXPECT_EQ(failure_of(sync({listed("Samples/kick.wav", "bang"), listed(".tessolar./state.json", "{}")},
+                              KeepCopy{keep})),
+              "The project lists a file at a path this app will not write: .tessolar./state.json");
+
+    EXPECT_EQ(contents_of(kick), "boom");
+    EXPECT_EQ(contents_of(folder / ".tessolar" / "state.json"), state);
+    EXPECT_TRUE(service.requests("GET *").empty());
+}
+
+TEST_F(Sync, WhatWasHashedIsRememberedEvenAfterAFailedDownload) {
+    service.inject("GET *", sandbox::fault::answer(500), sandbox::always());
+    failure_of(sync({listed("Samples/kick.wav", "boom"), listed("new.wav", "new")}, Leave{}));
+    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(kick)).sha256, sha256_hex("boom"));
+}
+
+TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
+    put_file(cache_file, "damaged");
+    auto cache = read_hash_cache(cache_file);
+    EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 5));
+    EXPECT_FALSE(cached_file_hash(cache, folder, sha256_hex(""), must(os::file_info(folder)).size));
+    EXPECT_FALSE(cache.changed);
+    EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
+    save_hash_cache(cache);
+
+    const auto hashed_at = must(os::file_info(kick)).modified;
+    put_file(kick, "bang");
+    must(os::set_modified(kick, hashed_at));
+    cache = read_hash_cache(cache_file);
+    EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
+    EXPECT_FALSE(cache.changed);
+
+    must(os::set_modified(kick, hashed_at + 1ms));
+    EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
+    EXPECT_EQ(cache.entries.at(path_key(kick)).sha256, sha256_hex("bang"));
+}
+
+TEST(FileHash, CoversAFileOfSeveralBuffers) {
+    const TempFolder folder;
+    const auto bytes = std::string(2 << 20, 'a') + "end";
+    EXPECT_THAT(must(sha256_file(put_file(folder / "take.wav", bytes))),
+                testing::FieldsAre(sha256_hex(bytes), bytes.size()));
+    EXPECT_THAT(failure_of(sha256_file(folder / "gone.wav")), testing::StartsWith("Could not read "));
+}
+
+}  // namespace
+}  // namespace tessolar::test
