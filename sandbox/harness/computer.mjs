@@ -1,4 +1,4 @@
-// One person's computer: a home folder, a keyring, a screen, and the program on it.
+// One person's computer: a home folder, a keyring, a screen, Live, and the program on it.
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -6,6 +6,7 @@ import { trustAuthority } from "./certificates.mjs";
 import { Desktop } from "./desktop.mjs";
 import { HARNESS } from "./folders.mjs";
 import { startKeyring } from "./keyring.mjs";
+import { Live } from "./live.mjs";
 import { freePort } from "./ports.mjs";
 import { Child, findProcesses } from "./processes.mjs";
 import { View } from "./view.mjs";
@@ -26,6 +27,7 @@ export class Computer {
     this.email = `${name.toLowerCase()}@example.com`;
     this.home = join(sandbox.folder, name.toLowerCase());
     this.desktop = new Desktop(this);
+    this.live = new Live(this);
   }
 
   /** Switches the computer on. The program is not started yet. */
@@ -33,6 +35,7 @@ export class Computer {
     for (const folder of ["run", "tmp", "logs", "Documents", "Music"]) {
       mkdirSync(join(this.home, folder), { recursive: true, mode: 0o700 });
     }
+    this.live.install();
     this.debugPort = await freePort();
     this.linkPort = await freePort();
     this.env = this.#environment();
@@ -56,7 +59,7 @@ export class Computer {
       QT_QUICK_BACKEND: "software",
       QT_XCB_GL_INTEGRATION: "none",
       QT_LOGGING_RULES: "qt.webenginecontext.info=false",
-      // What sandbox/program/main.cpp reads.
+      // What sandbox/program/main.cpp and the stand-in Remote Script read.
       TESSOLAR_SANDBOX_ORIGIN: origin,
       TESSOLAR_SANDBOX_AUTHORITY: certificates.authority,
       TESSOLAR_SANDBOX_LINK_PORT: String(this.linkPort),

@@ -13,6 +13,7 @@ export function installProgram(folder) {
   mkdirSync(folder);
   cpSync(join(BIN, "tessolar-sandbox"), join(folder, "tessolar"));
   cpSync(join(BIN, "tessolar-engine"), join(folder, "engine/tessolar-engine"));
+  cpSync(join(SANDBOX, "live/script"), join(folder, "live-script"), { recursive: true });
   const rclone = process.env.PATH.split(":").map((path) => join(path, "rclone")).find(existsSync);
   if (rclone) symlinkSync(rclone, join(folder, "rclone"));
   return join(folder, "tessolar");

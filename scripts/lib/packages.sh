@@ -13,7 +13,7 @@ packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix make perl wine wine64)
 packages_program=(qt6-base-dev qt6-webchannel-dev qt6-webengine-dev)
 packages_sandbox=(
     dbus-bin dbus-daemon gnome-keyring libnss3-tools openssl
-    fonts-inter imagemagick openbox trayer x11-utils xcompmgr xdotool xvfb
+    fonts-inter imagemagick openbox python3-tk trayer x11-utils xcompmgr xdotool xvfb
 )
 
 as_root() {
