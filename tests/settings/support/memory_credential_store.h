@@ -18,6 +18,7 @@ public:
     std::atomic<bool> reads_fail = false;
     std::atomic<bool> writes_fail = false;
     std::atomic<bool> deletes_fail = false;
+    std::atomic<int> reads = 0;
 
     /// The secrets by user name.
     [[nodiscard]] std::map<std::string, std::string> entries() const {
@@ -26,6 +27,7 @@ public:
     }
 
     Result<std::optional<std::string>> credential_read(const std::string& user) override {
+        ++reads;
         if (reads_fail) return fail(failure);
         const std::scoped_lock lock(mutex_);
         const auto entry = entries_.find(user);

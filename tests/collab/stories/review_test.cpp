@@ -1,0 +1,145 @@
+#include "collab/project/layout.h"
+#include "collab/resolve.h"
+#include "collab/review/reviews.h"
+#include "collab/support/band.h"
+#include "os/file_system.h"
+
+namespace tessolar::test {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// Bo sends, Ada listens.
+struct Reviewing : Band {
+    std::string send(std::string_view from, std::string_view to, std::string_view note = "") {
+        edit(bo, from, to);
+        return must(send_for_review(bo.collab, id, note))["reviewId"].text();
+    }
+    json::Value listen(std::string_view review) { return must(review_open(ada.collab, id, review)); }
+    Result<json::Value> accept(std::string_view review, std::string_view note = "") {
+        return review_accept(ada.collab, id, review, note);
+    }
+
+    const Path preview = folder(ada) / "Song (review - Bo).als";
+    const std::string listen_first = "Listen to the changes first.";
+};
+
+TEST_F(Reviewing, AReviewIsSentHeardAndAccepted) {
+    service.set_review_flow(id, true);
+    EXPECT_EQ(failure_of(send_for_review(bo.collab, id, "")), "There are no changes to send.");
+    bo.save(folder(bo) / "Samples" / "bass.wav", "hum");
+    const auto review = send("clip root notes", "file Samples/bass.wav", " Real bass ");
+    edit(ada, "melody", "unfinished");
+    const auto adas_state = state(ada);
+    EXPECT_EQ(failure_of(accept(review)), listen_first);
+
+    const auto heard = listen(review);
+    EXPECT_EQ(heard["author"], "Bo");
+    EXPECT_EQ(heard["opened"], true);
+    EXPECT_THAT(heard["lines"].elements(), SizeIs(1));
+    EXPECT_EQ(ada.opener.paths.last(), preview);
+    EXPECT_EQ(contents_of(preview), set_text(bo));
+    EXPECT_EQ(contents_of(folder(ada) / "Samples" / "bass.wav"), "hum");
+
+    const auto accepted = must(accept(review, "  "));
+    const auto head = service.head(id);
+    EXPECT_EQ(accepted, (json::Object{{"number", 2}, {"versionId", head.id}}));
+    EXPECT_EQ(head_text(), set_text(bo));
+    EXPECT_EQ(head.note, "Real bass");
+    EXPECT_EQ(head.set.path, "Song.als");
+    EXPECT_EQ(head.second_parent_id, service.reviews(id).at(0).draft_id);
+    EXPECT_EQ(service.reviews(id).at(0).status, "accepted");
+
+    EXPECT_EQ(set_text(ada), song_with({{"melody", "unfinished"}}));
+    EXPECT_EQ(state(ada), adas_state);
+    EXPECT_EQ(ada.opener.paths.last(), ada.set_of(id));
+    EXPECT_FALSE(os::exists(preview));
+    EXPECT_THAT(names_in(collab::layout::merges_dir(folder(ada))), IsEmpty());
+    EXPECT_EQ(failure_of(review_open(ada.collab, id, review)), "This review is no longer open.");
+    EXPECT_EQ(get_changes(bo)["number"], 2);
+}
+
+TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsAccepted) {
+    const auto review = send("root notes", "walking", "Bo's note");
+    listen(review);
+    ada.save(preview, song_with({{"root notes", "walking, quieter"}}));
+
+    must(accept(review, " Ada's note "));
+
+    EXPECT_EQ(head_text(), song_with({{"root notes", "walking, quieter"}}));
+    EXPECT_EQ(service.head(id).note, "Ada's note");
+}
+
+TEST_F(Reviewing, AfterMainHasMovedItHasToBeHeardAgain) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    publish(ada, "melody", "hook");
+    const auto both = song_with({{"root notes", "walking"}, {"melody", "hook"}});
+
+    const auto again = must(accept(review));
+    EXPECT_EQ(again["listenAgain"], true);
+    EXPECT_EQ(again["message"], "Main changed while you listened. Listen again.");
+    EXPECT_EQ(again["review"]["opened"], true);
+    EXPECT_EQ(contents_of(preview), both);
+    EXPECT_THAT(service.versions(id), SizeIs(2));
+
+    EXPECT_EQ(must(accept(review))["number"], 3);
+    EXPECT_EQ(head_text(), both);
+}
+
+TEST_F(Reviewing, AnOldPreviewIsNotAcceptedWhileTheNewOneWaitsForAnswers) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    edit(ada, "melody", "hook");
+    publish(ada, "root notes", "slap");
+
+    EXPECT_EQ(must(accept(review))["review"]["mergeId"], review);
+    EXPECT_EQ(failure_of(accept(review)), listen_first);
+
+    EXPECT_EQ(must(resolve(ada.collab, id, review, json::Object{{"track:Bass", "theirs"}}))["opened"], true);
+    must(accept(review));
+    EXPECT_EQ(head_text(), song_with({{"root notes", "walking"}, {"melody", "hook"}}));
+}
+
+TEST_F(Reviewing, TwoReviewsByOneAuthorAreNotMistakenForEachOther) {
+    const auto first = send("root notes", "walking");
+    const auto second = send("walking", "slap");
+    listen(first);
+    listen(second);
+
+    EXPECT_EQ(failure_of(accept(first)), listen_first);
+    EXPECT_EQ(must(review_close(ada.collab, id, first)), json::Object());
+    must(accept(second));
+    EXPECT_EQ(head_text(), song_with({{"root notes", "slap"}}));
+}
+
+TEST_F(Reviewing, ClosingRemovesThePreviewAndLeavesTheReviewOpen) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    must(review_close(ada.collab, id, review));
+    EXPECT_FALSE(os::exists(preview));
+
+    // So it does when the preview is left from before a rebuild that ended in choices.
+    listen(review);
+    publish(ada, "root notes", "slap");
+    EXPECT_EQ(listen(review)["mergeId"], review);
+    must(review_close(ada.collab, id, review));
+
+    EXPECT_FALSE(os::exists(preview));
+    EXPECT_THAT(names_in(collab::layout::merges_dir(folder(ada))), IsEmpty());
+    EXPECT_EQ(service.reviews(id).at(0).status, "open");
+}
+
+TEST_F(Reviewing, ARefusedAcceptKeepsThePreviewAndADeletedPreviewIsNotAccepted) {
+    const auto review = send("  file Samples/kick.wav\n", "");
+    must(review_open(bo.collab, id, review));
+
+    EXPECT_EQ(failure_of(review_accept(bo.collab, id, review, "")),
+              "Only the Owner can remove files from the project. These files would be removed: Samples/kick.wav");
+    must(os::remove_file(folder(bo) / preview.filename()));
+    EXPECT_EQ(failure_of(review_accept(bo.collab, id, review, "")), listen_first);
+}
+
+}  // namespace
+}  // namespace tessolar::test
