@@ -86,6 +86,7 @@ Result<std::string_view, Failure> Transfer::read() {
 }
 
 void Transfer::on_header_line(std::string_view line) {
+    received_ += line.size();
     if (status_ != 0) return;  // A trailer.
 
     if (const auto colon = line.find(':'); colon != std::string_view::npos) {
@@ -100,6 +101,15 @@ void Transfer::on_header_line(std::string_view line) {
             headers_.clear();
         }
     }
+}
+
+/// On a fast network libcurl would go on delivering for tens of megabytes. Once paused, it offers the bytes again.
+std::size_t Transfer::take_body(std::string_view bytes) {
+    paused_ = body_.size() >= piece_size;
+    if (paused_) return CURL_WRITEFUNC_PAUSE;
+    body_ += bytes;
+    received_ += bytes.size();
+    return bytes.size();
 }
 
 std::size_t Transfer::fill_upload(std::span<char> buffer) {
@@ -130,6 +140,10 @@ bool Transfer::seek_upload(std::uint64_t offset) {
 }
 
 void Transfer::advance() {
+    if (std::exchange(paused_, false)) {
+        if (const auto resumed = curl_easy_pause(easy_.get(), CURLPAUSE_CONT); resumed != CURLE_OK) outcome_ = resumed;
+        if (outcome_) return;
+    }
     int count = 0;
     if (curl_multi_perform(connections_.get(), &count) != CURLM_OK) outcome_ = CURLE_RECV_ERROR;
     const CURLMsg* message = curl_multi_info_read(connections_.get(), &count);

@@ -41,6 +41,7 @@ private:
 
     // What libcurl calls.
     void on_header_line(std::string_view line);
+    std::size_t take_body(std::string_view bytes);
     std::size_t fill_upload(std::span<char> buffer);
     bool seek_upload(std::uint64_t offset);
 
@@ -66,6 +67,7 @@ private:
     std::vector<Header> headers_;
     std::string body_;  ///< What arrived since the last `read`.
     bool body_was_read_ = false;
+    bool paused_ = false;
     std::uint64_t received_ = 0;
     std::optional<CURLcode> outcome_;
 

@@ -82,14 +82,11 @@ void Transfer::set_callbacks() {
         return CURL_PREREQFUNC_OK;
     };
     const curl_write_callback on_header = [](char* data, std::size_t, std::size_t size, void* context) {
-        transfer_of(context).received_ += size;
         transfer_of(context).on_header_line({data, size});
         return size;
     };
     const curl_write_callback on_body = [](char* data, std::size_t, std::size_t size, void* context) {
-        transfer_of(context).received_ += size;
-        transfer_of(context).body_.append(data, size);
-        return size;
+        return transfer_of(context).take_body({data, size});
     };
     const curl_read_callback on_upload = [](char* data, std::size_t, std::size_t size, void* context) {
         return transfer_of(context).fill_upload({data, size});
