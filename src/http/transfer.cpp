@@ -6,6 +6,7 @@
 
 #include "base/stop.h"
 #include "base/text.h"
+#include "os/environment.h"
 
 namespace tessolar::http {
 namespace {
@@ -19,8 +20,10 @@ std::unexpected<Failure> failed(Failure::Kind kind, std::string text) {
     return std::unexpected(Failure{.kind = kind, .text = std::move(text)});
 }
 
-int milliseconds_until(Transfer::Time time) {
-    constexpr std::chrono::milliseconds longest = std::chrono::minutes(1);
+/// How long to wait for the socket. Winsock tells only once that there is room to send again, and libcurl can miss
+/// it; an upload would then stand still until the wait is over, so on Windows waits are short.
+int wait_limit_until(Transfer::Time time) {
+    constexpr std::chrono::milliseconds longest(os::on_windows ? 20 : 60'000);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(time - steady_clock::now());
     return static_cast<int>(std::clamp(left, std::chrono::milliseconds::zero(), longest).count());
 }
@@ -53,7 +56,7 @@ Result<void, Failure> Transfer::advance_until(auto is_enough) {
         // Connecting has a time-out of its own, which libcurl watches.
         if (progress() != before || !connected_) stall_deadline = steady_clock::now() + options_.stall_timeout;
         if (steady_clock::now() >= stall_deadline) return failed(Failure::Kind::timeout, "The connection stalled");
-        const int limit = milliseconds_until(std::min(stall_deadline, deadline_));
+        const int limit = wait_limit_until(std::min(stall_deadline, deadline_));
         if (curl_multi_poll(connections_.get(), nullptr, 0, limit, nullptr) != CURLM_OK) outcome_ = CURLE_RECV_ERROR;
     }
     if (is_enough() || outcome_ == CURLE_OK) return {};
