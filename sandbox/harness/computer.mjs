@@ -74,7 +74,7 @@ export class Computer {
   /** Starts any program on this computer. `env` adds to the computer's environment. */
   start(program, args, { env, talks } = {}) {
     const log = join(this.home, "logs", `${basename(program)}.log`);
-    return new Child(program, args, { env: { ...this.env, ...env }, log, talks });
+    return new Child(program, args, { env: { ...this.env, ...env }, cwd: this.home, log, talks });
   }
 
   /** Starts Tessolar, whether or not it is running already, and does not wait for it. */

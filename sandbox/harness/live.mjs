@@ -47,6 +47,11 @@ export class Live {
     return this.until(`Live to show ${name}`, ({ path }) => path?.endsWith(`/${name}`));
   }
 
+  /** The lines of each track of the set that Live shows, by the track's name. */
+  async tracks() {
+    return Object.fromEntries((await this.do("state")).tracks.map(({ name, lines }) => [name, lines]));
+  }
+
   /** Adds a line such as "clip chorus" to a track, and saves as a person would. */
   async edit(track, line) {
     await this.do("add_line", { track, line });

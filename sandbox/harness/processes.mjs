@@ -14,12 +14,13 @@ export async function run(program, args, options = {}) {
 /** A program that runs beside the harness. What it prints goes to the file `log`. */
 export class Child {
   /** With `talks`, its standard input and output are pipes, and only its standard error is logged. */
-  constructor(program, args, { env, log, talks = false }) {
+  constructor(program, args, { env, cwd, log, talks = false }) {
     const file = openSync(log, "a");
+    const stdio = talks ? ["pipe", "pipe", file] : ["ignore", file, file];
     this.name = program;
     this.log = log;
     // A group of its own keeps Ctrl+C in the terminal from reaching it before the harness has ended it in order.
-    this.process = spawn(program, args, { env, detached: true, stdio: talks ? ["pipe", "pipe", file] : ["ignore", file, file] });
+    this.process = spawn(program, args, { env, cwd, stdio, detached: true });
     closeSync(file);
     this.running = true;
     /** Resolves to the exit code, or to the name of the signal or error that ended it. */

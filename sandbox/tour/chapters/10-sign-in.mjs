@@ -12,11 +12,11 @@ export async function play({ ana, ben, step }) {
       await computer.signIn();
       assert.equal((await computer.view.invoke("desktop_info")).hasToken, true);
     });
+    await step(computer, `${computer.name} opens the settings from the tray and installs Live's script`, async () => {
+      await computer.desktop.chooseInTray("settings");
+      await computer.view.arriveAt("/app/settings/desktop");
+      assert.equal(await computer.view.act("Install the script"), "The script is installed.");
+    });
+    await computer.view.click("Projects");
   }
-
-  await step(ana, "Ana opens the settings from the tray", async () => {
-    await ana.desktop.chooseInTray("settings");
-    await ana.view.arriveAt("/app/settings/desktop");
-  });
-  await ana.view.click("Projects");
 }
