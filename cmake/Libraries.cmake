@@ -34,6 +34,11 @@ tessolar_find_library(curl HEADER curl/curl.h FILE curl libcurl)
 tessolar_find_library(unistring HEADER unicase.h FILE unistring libunistring)
 tessolar_find_library(pcre2 HEADER pcre2.h FILE pcre2-8 DEFINES PCRE2_CODE_UNIT_WIDTH=8)
 
+# ThreadSanitizer cannot follow Asio's fences, and GCC says so in a warning. The locks beside them it does follow.
+if(TESSOLAR_SANITIZERS STREQUAL "thread")
+    target_compile_options(lib::asio INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+endif()
+
 if(WIN32)
     target_link_libraries(lib::asio INTERFACE ws2_32 mswsock)
 endif()
