@@ -5,6 +5,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "sandbox/service/downloads.h"
+#include "sandbox/service/report_intake.h"
 #include "sandbox/service/routes.h"
 #include "sandbox/service/service.h"
 
@@ -47,6 +49,8 @@ void serve_until_told_to_stop(const Arguments& arguments) {
     signals.async_wait([](asio::error_code /*error*/, int /*signal*/) {});
 
     Service service(arguments.service);
+    service.add<Downloads>();
+    service.add<ReportIntake>();
     if (!arguments.page.empty()) add_page_routes(service, arguments.page);
     std::cout << service.origin() << '\n' << std::flush;
     context.run();

@@ -6,7 +6,7 @@ packages_build=(
     libxcb1-dev libxcb-xtest0-dev
     libcpp-httplib-dev nlohmann-json3-dev
 )
-packages_tests=(libgmock-dev libgtest-dev)
+packages_tests=(dbus-daemon gnome-keyring minisign nodejs npm libgmock-dev libgtest-dev)
 packages_bench=()
 packages_lint=(clang-format-19 clang-tidy-19)
 packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix make perl wine wine64)

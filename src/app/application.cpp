@@ -35,6 +35,7 @@ void open_share_link(Modules& app, const std::string& project_id) {
 Result<> start_command(Modules& app, const Caller& caller, std::string_view command, std::string_view arguments,
                        const commands::Responder& respond) {
     TRY(app.permissions.check(caller, command));
+    app.crash_reports.add_breadcrumb("command", command);
     auto parsed = json::parse(arguments);
     if (!parsed) return fail("invalid args for command `{}`: {}", command, parsed.error());
     if (!app.commands.invoke_handler({std::string(command), *std::move(parsed)}, respond)) {

@@ -5,6 +5,7 @@
 #include "commands/desktop_commands.h"
 #include "commands/live_commands.h"
 #include "commands/sign_in_commands.h"
+#include "commands/upkeep_commands.h"
 
 namespace tessolar::app {
 
@@ -27,6 +28,8 @@ void add_commands(Modules& app) {
                                            .start_at_login = app.start_at_login,
                                            .tray = app.tray,
                                        });
+    add_upkeep_commands(app.commands,
+                        {.settings = app.settings, .crash_reports = app.crash_reports, .updates = app.updates});
     add_collab_commands(app.commands, {
                                           .collab = app.collab,
                                           .dialogs = app.toolkit.dialogs,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "os/environment.h"
+#include "settings/settings.h"
 #include "settings/start_at_login.h"
 
 namespace tessolar::app {
@@ -33,10 +34,15 @@ struct Host::Parts {
     std::unique_ptr<os::CredentialStore> credentials = os::system_credential_store(config::app_name);
     std::unique_ptr<os::LoginEntry> login_entry = login_entry_for(places);
     std::unique_ptr<os::WindowSystem> windows = os::open_window_system();
+    monitoring::CrashReports crash_reports{config, places.local_data, clock,
+                                           settings::read_settings(places.config).crash_reports};
 };
 
 Host::Host(config::Config config, int argc, char** argv)
-    : parts_(new Parts{.config = std::move(config), .launch = read_launch(argc, argv)}) {}
+    : parts_(new Parts{.config = std::move(config), .launch = read_launch(argc, argv)}) {
+    parts_->crash_reports.init_crash_reports();
+    if (os::environment_variable("TESSOLAR_SENTRY_TEST")) parts_->crash_reports.capture_test_error();
+}
 
 Host::~Host() = default;
 
@@ -49,6 +55,7 @@ Platform Host::platform() {
         .credentials = *parts_->credentials,
         .login_entry = *parts_->login_entry,
         .windows = *parts_->windows,
+        .crash_reports = parts_->crash_reports,
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "app/closable_loop.h"
 #include "app/main_pages.h"
@@ -8,6 +9,7 @@
 #include "app/panel_mode.h"
 #include "app/permissions.h"
 #include "app/platform.h"
+#include "app/shut_down.h"
 #include "app/tray.h"
 #include "base/threads.h"
 #include "collab/collab.h"
@@ -21,6 +23,7 @@
 #include "settings/account.h"
 #include "settings/start_at_login.h"
 #include "settings/store.h"
+#include "updater/update_flow.h"
 
 namespace tessolar::app {
 
@@ -38,8 +41,9 @@ struct Modules {
     const config::Config& config = platform.config;
     const os::Places& places = platform.places;
     Clock& clock = platform.clock;
+    monitoring::CrashReports& crash_reports = platform.crash_reports;
 
-    Threads threads;
+    Threads threads{std::bind_front(&monitoring::CrashReports::capture_fault, &crash_reports)};
     ClosableLoop loop{toolkit.loop};
     std::atomic<bool> restart_wanted = false;
 
@@ -71,6 +75,9 @@ struct Modules {
     // Live
     live::ScriptInstaller script_installer{places, settings};
     live::Live live{collab, platform.windows};
+
+    // Keeping the program itself current
+    updater::UpdateFlow updates{config, places.local_data, toolkit.dialogs, threads, update_handover(*this)};
 
     // The way in from the web application
     PermissionTable permissions{config.web_app_origin};

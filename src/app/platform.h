@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "config/config.h"
+#include "monitoring/crash_reports.h"
 #include "os/credential_store.h"
 #include "os/login_entry.h"
 #include "os/places.h"
@@ -29,6 +30,7 @@ struct Platform {
     os::CredentialStore& credentials;
     os::LoginEntry& login_entry;
     os::WindowSystem& windows;
+    monitoring::CrashReports& crash_reports;
 };
 
 }  // namespace tessolar::app

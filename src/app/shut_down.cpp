@@ -16,10 +16,23 @@ void quit_app(Modules& app) {
     });
 }
 
+updater::Handover update_handover(Modules& app) {
+    return {
+        .stop_drive_and_engine = [&app] { stop_drive_and_engine(app); },
+        .exit = [&app] { app.loop.exit(); },
+        .restart =
+            [&app] {
+                app.restart_wanted = true;
+                app.loop.exit();
+            },
+    };
+}
+
 void shut_down(Modules& app) {
     app.loop.close();
     stop_drive_and_engine(app);
     app.threads.stop_and_join();
+    app.crash_reports.close_crash_reports();
 }
 
 }  // namespace tessolar::app

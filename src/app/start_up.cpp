@@ -39,11 +39,12 @@ link::LinkHandlers link_handlers(Modules& app) {
 }
 
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
-    if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
     app.threads.spawn("script update", [&app] { app.script_installer.update_live_script_at_launch(); });
     link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app));
     collab::start_draft_uploader(app.collab);
     collab::start_status_poll(app.collab);
+    if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
+    app.updates.start_update_loop(app.clock);
     app.threads.spawn("autosave", [&app] { live::autosave_loop(app.live.autosave, app.clock); });
 }
 
@@ -56,6 +57,7 @@ Result<> start_up(Modules& app) {
 
     TRY(app.pages.create_main_window(page.route, page.visible));
     TRY(app.tray.build_tray());
+    app.crash_reports.start_session();
     start_background_work(app, stored, signed_in);
     return {};
 }

@@ -23,6 +23,7 @@ void run_tray_action(Modules& app, std::string_view id) {
     if (id == tray_item::open_folder) open_drive_folder(app, "");
     if (id == tray_item::open_inbox) open_drive_folder(app, "Inbox");
     if (id == tray_item::settings) app.pages.open_settings_page();
+    if (id == tray_item::check_updates) app.updates.spawn_update_check();
     if (id == tray_item::quit) quit_app(app);
 }
 

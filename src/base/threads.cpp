@@ -39,8 +39,9 @@ bool Threads::run_guarded(std::string_view name, Job job) const {
         return true;
     } catch (...) {
         const auto fault = std::current_exception();
-        diagnose("[fault] {}: {}", name, describe_fault(fault));
+        // The handler comes first: describing the fault throws it again, which hides where it came from.
         if (on_fault_) on_fault_(name, fault);
+        diagnose("[fault] {}: {}", name, describe_fault(fault));
         return false;
     }
 }

@@ -14,11 +14,6 @@ void MainThread::post(std::function<void()> task) {
     posted_.notify_one();
 }
 
-void MainThread::drop_tasks() {
-    const std::scoped_lock lock(mutex_);
-    tasks_.clear();
-}
-
 void MainThread::run(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     while (posted_.wait(lock, stop, [this] { return !tasks_.empty(); })) {
@@ -30,4 +25,4 @@ void MainThread::run(const std::stop_token& stop) {
     }
 }
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -39,9 +39,6 @@ public:
         call([] {});
     }
 
-    /// Forgets what is waiting to run, as a loop that has ended does.
-    void drop_tasks();
-
 private:
     void run(const std::stop_token& stop);
 
@@ -51,4 +48,4 @@ private:
     std::jthread thread_;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test
