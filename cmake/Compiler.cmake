@@ -31,9 +31,6 @@ if(TESSOLAR_SANITIZERS)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${TESSOLAR_SANITIZERS})
 endif()
-if(TESSOLAR_SANITIZERS STREQUAL "thread")
-    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>) # Asio uses fences, which the sanitizer cannot follow.
-endif()
 
 # Paths are cached relative to the checkout, so that every clone shares one cache.
 find_program(CCACHE ccache)
