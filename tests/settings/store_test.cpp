@@ -1,0 +1,95 @@
+#include "settings/store.h"
+
+#include <gmock/gmock.h>
+
+#include "base/support/results.h"
+#include "base/threads.h"
+#include "os/support/temp_folder.h"
+
+namespace tessolar::test {
+namespace {
+
+using settings::Settings;
+
+struct SettingsStore : testing::Test {
+    TempFolder folder;
+    Path file = folder / "not yet/there/settings.json";
+    settings::Store store{file.parent_path()};
+};
+
+TEST_F(SettingsStore, WritesEveryKeyInTheFormThatEarlierVersionsRead) {
+    must(store.set_user_library("C:\\Musique é\\\"User\" Library"));
+
+    EXPECT_EQ(contents_of(file), R"({
+  "location": null,
+  "dismounted": false,
+  "autostart": true,
+  "email": null,
+  "device_id": null,
+  "collab_merged_set_in_place": false,
+  "collab_user_library": "C:\\Musique é\\\"User\" Library",
+  "live_autosave": false,
+  "live_pointers": true,
+  "crash_reports": true
+})");
+    EXPECT_THAT(names_in(file.parent_path()), testing::ElementsAre("settings.json"));
+}
+
+TEST_F(SettingsStore, TakesMissingKeysAsDefaultsAndSkipsUnknownOnes) {
+    put_file(file, R"( {"new": [1, {}], "Autostart": false, "email": null, "live_autosave": true, "location": ""} )");
+
+    EXPECT_EQ(store.load_settings(), (Settings{.location = "", .live_autosave = true}));
+    EXPECT_EQ(store.mount_location(), "");
+}
+
+TEST_F(SettingsStore, ADamagedFileReadsAsTheDefaultsAndTheNextChangeReplacesIt) {
+    for (const char* damaged : {
+             R"({"dismounted": true, "autostart": null})",
+             R"({"dismounted": true, "email": 7})",
+             R"({"dismounted": true, "email": "a", "email": "a"})",
+             R"({"dismounted": true} x)",
+             R"({"dismounted": true)",
+             "\xEF\xBB\xBF{\"dismounted\": true}",
+             "{\"dismounted\": true, \"email\": \"\xFF\"}",
+             "\"text\"",
+             "",
+         }) {
+        put_file(file, damaged);
+        EXPECT_EQ(store.load_settings(), Settings{}) << damaged;
+        EXPECT_EQ(store.mount_location(), "P:");
+
+        must(store.set_live_pointers(false));
+        EXPECT_EQ(store.load_settings(), Settings{.live_pointers = false}) << damaged;
+    }
+}
+
+TEST_F(SettingsStore, ChoosingALocationEndsADismount) {
+    must(store.set_dismounted());
+    EXPECT_TRUE(store.load_settings().dismounted);
+
+    must(store.set_mount_location("Q:"));
+    EXPECT_EQ(store.load_settings(), Settings{.location = "Q:"});
+}
+
+TEST_F(SettingsStore, AFailedWriteKeepsTheFile) {
+    must(store.set_crash_reports_setting(false));
+    put_file(folder / "not yet/there/settings.json.tmp/in the way", "");
+
+    EXPECT_EQ(failure_of(store.set_live_autosave(true)), "Could not save the settings on this computer.");
+    EXPECT_EQ(store.load_settings(), Settings{.crash_reports = false});
+}
+
+TEST_F(SettingsStore, ChangesFromManyThreadsDoNotUndoEachOther) {
+    run_parallel(4, [&] {
+        for (int turn = 0; turn < 10; ++turn) {
+            auto edit = must(store.edit());
+            edit.settings.device_id = edit.settings.device_id.value_or("") + "x";
+            must(edit.save());
+        }
+    });
+
+    EXPECT_EQ(store.load_settings().device_id, std::string(40, 'x'));
+}
+
+}  // namespace
+}  // namespace tessolar::test
