@@ -4,11 +4,15 @@
 #include <unictype.h>
 #include <unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
+
+#include "base/text.h"
 
 namespace tessolar {
 namespace {
@@ -24,6 +28,26 @@ char32_t take_character(std::string_view& text) {
     ucs4_t character = 0;
     text.remove_prefix(static_cast<std::size_t>(u8_mbtouc(&character, bytes_of(text), text.size())));
     return character;
+}
+
+bool is_ascii(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+/// Removes the bytes that pass the test from the start of a text.
+std::string_view take_while(std::string_view& text, auto passes) {
+    const std::string_view taken(text.begin(), std::ranges::find_if_not(text, passes));
+    text.remove_prefix(taken.size());
+    return taken;
+}
+
+std::string lowered_by_library(std::string_view text) {
+    if (text.empty()) return {};
+    std::size_t length = 0;
+    const std::unique_ptr<std::uint8_t, void (*)(void*)> lowered(
+        u8_tolower(bytes_of(text), text.size(), nullptr, nullptr, nullptr, &length), std::free);
+    if (!lowered) throw std::bad_alloc();
+    return {lowered.get(), lowered.get() + length};
 }
 
 }  // namespace
@@ -93,12 +117,16 @@ std::string from_utf16(std::u16string_view units) {
 }
 
 std::string to_lower(std::string_view text) {
-    if (text.empty()) return {};
-    std::size_t length = 0;
-    const std::unique_ptr<std::uint8_t, void (*)(void*)> lowered(
-        u8_tolower(bytes_of(text), text.size(), nullptr, nullptr, nullptr, &length), std::free);
-    if (!lowered) throw std::bad_alloc();
-    return {lowered.get(), lowered.get() + length};
+    // The capital sigma alone depends on its neighbours. Without one, ASCII can bypass the far slower library.
+    if (text.contains("Σ")) return lowered_by_library(text);
+
+    std::string lowered;
+    lowered.reserve(text.size());
+    while (!text.empty()) {
+        const auto ascii = take_while(text, is_ascii);
+        lowered.append(to_ascii_lower(ascii)).append(lowered_by_library(take_while(text, std::not_fn(is_ascii))));
+    }
+    return lowered;
 }
 
 std::string_view trim_start(std::string_view text, CharacterTest unwanted) {

@@ -30,6 +30,8 @@ TEST(Unicode, TrimsAndLowersBeyondAscii) {
     EXPECT_EQ(trim("\u3000\u00a0 a b\u2003\n"), "a b");
     EXPECT_EQ(trim("\u2003"), "");
     EXPECT_EQ(to_lower("ÉΟΔΟΣ İ"), "éοδος i\u0307");
+    EXPECT_EQ(to_lower("AΣ"), "aς");
+    EXPECT_EQ(to_lower("C:\\ÉİX音Y"), "c:\\éi\u0307x音y");
 }
 
 TEST(Unicode, CutsByCharactersNotBytes) {
