@@ -35,7 +35,10 @@ if(WIN32)
     install(CODE "execute_process(COMMAND \"$<TARGET_FILE:Qt6::windeployqt>\" \"\${CMAKE_INSTALL_PREFIX}/tessolar.exe\"
                                   COMMAND_ERROR_IS_FATAL ANY)")
 else()
-    configure_file(linux/program.desktop.in com.tessolar.desktop.desktop @ONLY)
+    # The entry names the program by its full path, which is known only when it is installed.
+    install(CODE "set(home ${home})
+                  configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/linux/program.desktop.in\"
+                                 \"${CMAKE_CURRENT_BINARY_DIR}/com.tessolar.desktop.desktop\" @ONLY)")
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/com.tessolar.desktop.desktop DESTINATION share/applications)
     install(FILES ${PROJECT_SOURCE_DIR}/icons/icon.svg DESTINATION share/icons/hicolor/scalable/apps
             RENAME com.tessolar.desktop.svg)

@@ -96,7 +96,8 @@ export class Computer {
     });
     if (!program.running) throw await program.failure();
     this.browser = await puppeteer.connect({ browserURL, defaultViewport: null });
-    this.view = await this.findView((url) => !url.endsWith("overlay.html") && !url.endsWith("#stray"));
+    const isWebApplication = (url) => url.startsWith(this.sandbox.origin) && !url.endsWith("#stray");
+    this.view = await this.findView((url) => url.includes("/offline.html?") || isWebApplication(url));
   }
 
   /** Waits for a web view whose address `matches`. */

@@ -32,11 +32,13 @@ export class Desktop {
     const server = computer.start("Xvfb", [...screen, "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-auth", cookies], { talks: true });
     Object.assign(computer.env, { DISPLAY: `:${await server.readLine()}`, XAUTHORITY: cookies });
 
-    computer.start("openbox", ["--sm-disable"]);
-    await until("the window manager", async () => /window id/.test(await this.#ask("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")));
+    // It announces itself before it attends to new windows, so its start-up command is what tells that it is ready.
+    await computer.start("openbox", ["--sm-disable", "--startup", "echo ready"], { talks: true }).readLine();
     computer.start("xcompmgr", []);
-    computer.start("trayer", ["--edge", "bottom", "--align", "left", "--height", String(TRAY_HEIGHT), "--SetPartialStrut", "true"]);
-    await until("the tray", () => this.#search("--class", "trayer"));
+    const alongTheBottom = ["--edge", "bottom", "--align", "left", "--SetPartialStrut", "true"];
+    const tray = computer.start("trayer", [...alongTheBottom, "--height", String(TRAY_HEIGHT)]);
+    await until("the tray", () => !tray.running || this.#search("--class", "trayer"));
+    if (!tray.running) throw await tray.failure();
   }
 
   /** Lets the computer use the screen that the user sits at. */
