@@ -147,6 +147,10 @@ Path MergeDir::accepted_set() const {
     return path / "accepted.als";
 }
 
+Path MergeDir::combined_files() const {
+    return path / "files.json";
+}
+
 Path MergeDir::preview_plan() const {
     return path / "preview-plan.json";
 }

@@ -84,6 +84,8 @@ struct MergeDir {
     [[nodiscard]] Path merged_set() const;
     [[nodiscard]] Path draft_set() const;
     [[nodiscard]] Path accepted_set() const;
+    /// The files of a review and of main together.
+    [[nodiscard]] Path combined_files() const;
     /// A copy of the plan that the review's preview was built from.
     [[nodiscard]] Path preview_plan() const;
 };

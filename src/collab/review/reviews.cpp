@@ -9,6 +9,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/record_file.h"
+#include "collab/review/files.h"
 #include "collab/review/preview.h"
 #include "collab/share/changes.h"
 #include "collab/transfer/sync.h"
@@ -50,7 +51,9 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
     TRY(download_set(collab, head_version, dir.head_set()));
     TRY(download_manifest(client, project_id, head.id, dir.head_manifest()));
     TRY_ASSIGN(const auto base_id, get_merge_base(client, project_id, review.draft.id, head.id));
-    TRY(download_set(collab, client, project_id, base_id, dir.base_set()));
+    TRY_ASSIGN(const auto base_version, get_version_download(client, project_id, base_id));
+    TRY(download_set(collab, base_version, dir.base_set()));
+    TRY(write_record(dir.combined_files(), combined_files(base_version, head_version, draft_version)));
 
     merge.plan = {.kind = std::string(review_plan),
                   .base_id = base_id,
@@ -73,7 +76,9 @@ Result<json::Value> prepare_accepted_version(Collab& collab, service::ApiClient&
     const auto dir = review.dir();
     const auto accepted = dir.accepted_set();
     TRY_ASSIGN(const auto preview, preview_set(review));
-    TRY_ASSIGN(const auto pack, engine_pack(collab.engine, preview, folder, accepted, dir.head_manifest()));
+    TRY_ASSIGN(auto pack, engine_pack(collab.engine, preview, folder, accepted, dir.head_manifest()));
+    TRY_ASSIGN(const auto files, read_record<std::vector<engine::FileEntry>>(dir.combined_files()));
+    use_combined_files(pack.manifest, files);
     TRY(upload_set_and_files(collab, client, state.project_id, folder, accepted, pack.manifest));
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, dir.head_set(), accepted));
 

@@ -71,6 +71,28 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsAccepted) {
     EXPECT_EQ(service.head(id).note, "Ada's note");
 }
 
+TEST_F(Reviewing, TheListenersOwnFilesDoNotReplaceMainsOrTheReviews) {
+    const auto sample = [&](Computer& computer, const char* name) { return folder(computer) / "Samples" / name; };
+    for (const auto* name : {"a.wav", "b.wav"}) ada.save(sample(ada, name), "old");
+    publish(ada, "clip root notes", "file Samples/a.wav\n  file Samples/b.wav");
+    get_changes(bo);
+    Computer cy{world, "Cy"};
+    join(cy);
+
+    cy.save(sample(cy, "a.wav"), "Cy's");
+    publish(cy, "melody", "hook");
+    bo.save(sample(bo, "b.wav"), "Bo's");
+    const auto review = send("four on the floor", "breakbeat");
+    ada.save(sample(ada, "kick.wav"), "not shared");
+    listen(review);
+    must(accept(review));
+
+    std::vector<std::string> contents;
+    for (const auto& file : service.head(id).files) contents.push_back(service.content(file.sha256).value());
+    EXPECT_THAT(contents, testing::ElementsAre("Cy's", "Bo's", "boom"));
+    EXPECT_EQ(contents_of(sample(ada, "kick.wav")), "not shared");
+}
+
 TEST_F(Reviewing, AfterMainHasMovedItHasToBeHeardAgain) {
     const auto review = send("root notes", "walking");
     listen(review);
