@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "os/support/temp_folder.h"
 #include "sandbox/common/crypto.h"
 #include "sandbox/common/files.h"
 #include "sandbox/engine/commands.h"
@@ -17,13 +18,10 @@ const std::string live = "Live 12.1.5\n";
 
 class StandInEngine : public testing::Test {
 protected:
-    void TearDown() override { fs::remove_all(folder); }
-
-    [[nodiscard]] std::string path(std::string_view name) const { return to_utf8(folder / from_utf8(name)); }
-    [[nodiscard]] std::string read(std::string_view name) const { return read_file(folder / from_utf8(name)); }
+    [[nodiscard]] std::string path(std::string_view name) const { return to_utf8(folder / name); }
+    [[nodiscard]] std::string read(std::string_view name) const { return test::contents_of(folder / name); }
     std::string write(std::string_view name, std::string_view bytes) {
-        write_file(folder / from_utf8(name), bytes);
-        return path(name);
+        return to_utf8(test::put_file(folder / name, bytes));
     }
 
     static Json run(const std::vector<std::string>& arguments) {
@@ -44,7 +42,7 @@ protected:
                             base, mine, theirs);
     }
 
-    fs::path folder = fs::temp_directory_path() / ("tessolar-engine-test-" + random_hex(8));
+    test::TempFolder folder;
 };
 
 TEST_F(StandInEngine, ServesOneAnswerForEachRequestEvenAFailedOne) {
