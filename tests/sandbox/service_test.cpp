@@ -182,6 +182,21 @@ TEST_F(StandInService, FaultsHitTheChosenRequests) {
     EXPECT_THAT(download("boom").body, testing::AllOf(testing::SizeIs(4), testing::Ne("boom")));
 }
 
+TEST_F(StandInService, AStalledAnswerSendsItsFirstHalf) {
+    service.inject("GET /storage/*", fault::stall());
+    std::string received;
+    storage.Get(address_of("boom"), [&](const char* bytes, std::size_t size) {
+        received.append(bytes, size);
+        return false;
+    });
+    EXPECT_EQ(received, "bo");
+}
+
+TEST_F(StandInService, AnActionBeforeARequestMayChangeTheService) {
+    service.inject("POST */versions", fault::before([&] { service.add_version(project, {.set_bytes = "two"}); }));
+    EXPECT_EQ(post(ada, "/versions", like(first, Json::object())).code(), "behind");
+}
+
 TEST_F(StandInService, WhileUnreachableOnlyTheWayBackIsServed) {
     EXPECT_EQ(send(ada, "POST", "/sandbox/reachable", {{"reachable", false}}).status, 204);
     EXPECT_EQ(get(ada, "/status").status, 0);
