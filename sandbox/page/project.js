@@ -2,6 +2,7 @@ import { badge, h } from "./elements.js";
 import { invoke, service } from "./outside.js";
 import { changes } from "./project/changes.js";
 import { keptCopies } from "./project/kept-copies.js";
+import { liveWork } from "./project/live-work.js";
 import { localCopy } from "./project/local-copy.js";
 import { people } from "./project/people.js";
 import { reviews } from "./project/reviews.js";
@@ -14,6 +15,7 @@ import { drawSections } from "./router.js";
 // and `run(command, args)` invokes a command with this project's id.
 const WIDE_COLUMN = [
   localCopy,
+  liveWork,
   changes,
   reviews,
 ];
