@@ -11,10 +11,11 @@ export class Service {
   static async start({ folder, env, certificates }) {
     const args = ["--certificate", certificates.certificate, "--key", certificates.key, "--page", join(SANDBOX, "page")];
     const child = new Child(join(BIN, "tessolar-sandbox-service"), args, { env, log: join(folder, "service.log"), talks: true });
-    return new Service(await child.readLine(), readFileSync(certificates.authority));
+    return new Service(child, await child.readLine(), readFileSync(certificates.authority));
   }
 
-  constructor(origin, authority) {
+  constructor(child, origin, authority) {
+    this.child = child;
     this.origin = origin;
     this.authority = authority;
   }
@@ -28,6 +29,16 @@ export class Service {
     const content = await text(answer);
     if (answer.statusCode >= 400) throw new Error(`${method} ${path}: ${answer.statusCode} ${content}`);
     return JSON.parse(content || "null");
+  }
+
+  /** Lets every request wait until `action` has ended. */
+  async whileStalled(action) {
+    this.child.process.kill("SIGSTOP");
+    try {
+      return await action();
+    } finally {
+      this.child.process.kill("SIGCONT");
+    }
   }
 
   /** Pulls the network cable, or puts it back. */

@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { raiseLiveEvent, sandboxTest, until } from "./support.mjs";
+import { MAIN_WINDOW, raiseLiveEvent, sandboxTest, until } from "./support.mjs";
 
 const REFUSALS = ["Command set_autostart not allowed by ACL", "Command plugin:event|listen not allowed by ACL"];
 
@@ -130,8 +130,9 @@ sandboxTest("another window invokes nothing and hears nothing, even on the web a
 });
 
 sandboxTest("a page of another origin invokes nothing and hears nothing during a navigation", async ({ sandbox, ana }) => {
-  const relentlessly = `setInterval(attack); onbeforeunload = onpagehide = onunload = () => void attack()`;
-  const port = await sandbox.serveSite(() => hostilePage(sandbox.origin, relentlessly), { secure: false });
+  const relentlessly = `setInterval(() => fetch("/round").then(attack), 10); onpagehide = onunload = attack`;
+  let rounds = 0;
+  const port = await sandbox.serveSite(() => ++rounds && hostilePage(sandbox.origin, relentlessly), { secure: false });
   // The one foreign host that the main window admits: it is a spelling of the packaged pages' origin.
   const hostile = `http://tessolar-app.localhost:${port}/`;
   await ana.launch();
@@ -149,11 +150,20 @@ sandboxTest("a page of another origin invokes nothing and hears nothing during a
   assert.deepEqual(await askPolitely(ana.view), REFUSALS);
   assert.deepEqual(await ana.view.evaluate(() => overheard), []);
 
-  // The hostile page runs on while the window already shows the web application's address.
-  for (let round = 0; round < 5; ++round) {
+  // The hostile page runs on while the window is on its way to the web application, and while it is being unloaded.
+  const waysBack = [
+    () => ana.desktop.press(MAIN_WINDOW, "alt+Left"),
+    () => ana.view.evaluate(() => void setTimeout(() => (location.href = `${appOrigin}/desktop/setup`))),
+  ];
+  for (const goBack of waysBack) {
+    await sandbox.service.whileStalled(async () => {
+      await goBack();
+      const soFar = rounds;
+      await until("the hostile page to keep trying", () => rounds > soFar + 30);
+    });
+    await ana.view.arriveAt("/desktop/setup");
+    await ana.view.invoke("desktop_info");
+    assertUntouched(ana);
     await ana.view.page.goto(hostile);
-    await ana.view.page.goto(`${sandbox.origin}/desktop/setup`);
   }
-  await ana.view.invoke("desktop_info");
-  assertUntouched(ana);
 });
