@@ -53,6 +53,7 @@ Result<json::Value> Engine::run_engine(const Arguments& arguments) {
 void Engine::stop_engine() {
     if (options_.one_shot) return;
     if (const auto child = processes_.exchange({.closing = true}).newest.lock()) child->kill();
+    if (const std::unique_lock idle(command_lock_, std::try_to_lock); idle) session_.reset();
 }
 
 Engine::Served Engine::serve(const Path& program, const Arguments& arguments) {
@@ -85,10 +86,10 @@ Engine::Served Engine::serve(const Path& program, const Arguments& arguments) {
 
 Result<> Engine::start_session(const Path& program) {
     session_.reset();
-    TRY_ASSIGN(auto child, start_process({.program = program,
-                                          .arguments = {"serve"},
-                                          .input = os::Stream::pipe,
-                                          .output = os::Stream::pipe}));
+    TRY_ASSIGN(
+        auto child,
+        start_process(
+            {.program = program, .arguments = {"serve"}, .input = os::Stream::pipe, .output = os::Stream::pipe}));
     session_.emplace(program, std::move(child));
 
     const Arguments start_check{"version"};
@@ -102,10 +103,10 @@ Result<> Engine::start_session(const Path& program) {
 }
 
 Result<json::Value> Engine::run_engine_once(const Path& program, const Arguments& arguments) {
-    TRY_ASSIGN(const auto child, start_process({.program = program,
-                                                .arguments = arguments,
-                                                .output = os::Stream::pipe,
-                                                .errors = os::Stream::pipe}));
+    TRY_ASSIGN(
+        const auto child,
+        start_process(
+            {.program = program, .arguments = arguments, .output = os::Stream::pipe, .errors = os::Stream::pipe}));
     Watchdog watchdog(clock_, *child);
     const auto run = child->finish();
     if (watchdog.finish()) return took_too_long();

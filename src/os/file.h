@@ -67,6 +67,9 @@ Result<std::string, Error> read_file(const Path& path);
 /// Writes a file in place and does not flush it. Anything that must survive goes through os/atomic_write.h.
 Result<void, Error> write_file(const Path& path, std::string_view bytes);
 
+/// Returns when a file that somebody else wrote is on the disk.
+Result<void, Error> flush_file(const Path& path);
+
 /// Copies a file in place, over an existing one, and flushes the copy. The copy has the source's modification time,
 /// as it has on Windows, and is never read-only. Refuses to copy a file onto itself.
 Result<void, Error> copy_file(const Path& source, const Path& target);

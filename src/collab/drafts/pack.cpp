@@ -9,6 +9,7 @@
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "engine/commands.h"
+#include "os/file.h"
 #include "os/file_system.h"
 #include "os/temporary.h"
 
@@ -78,6 +79,9 @@ Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, c
         os::discard(packed);
         return std::nullopt;
     }
+
+    // The engine does not promise that its output survives a power cut, and the queue is about to.
+    if (const auto flushed = os::flush_file(packed); !flushed) return fail(unwritable(packed, flushed.error()));
 
     const auto uids = save ? read_live_ids(folder, *save) : std::nullopt;
     TRY(write_draft_manifest(collab, join_rel(folder, files.manifest), std::move(pack.manifest), uids));

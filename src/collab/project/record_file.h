@@ -13,8 +13,9 @@
 /// Files that hold one record, a list or map of records, or a plain `json::Value`.
 namespace tessolar::collab {
 
-/// The sentence for a file that the system would not let us read.
+/// The sentences for a file that the system would not let us read or write.
 [[nodiscard]] std::string unreadable(const Path& file, const os::Error& error);
+[[nodiscard]] std::string unwritable(const Path& file, const os::Error& error);
 
 Result<std::string> read_text(const Path& file);
 

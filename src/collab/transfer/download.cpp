@@ -8,6 +8,7 @@
 
 #include "base/scope_exit.h"
 #include "base/sha256.h"
+#include "collab/project/record_file.h"
 #include "collab/transfer/attempts.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
@@ -21,15 +22,11 @@ using ByteCounter = std::atomic<std::uint64_t>;
 
 constexpr Duration progress_period = 250ms;
 
-std::unexpected<std::string> unwritable(const Path& file, const os::Error& error) {
-    return fail("Could not write {}: {}", file, error.text);
-}
-
 /// Writes the body to the disk and answers its hash. `on_piece` hears the length of each piece.
 Result<std::string> save_body(http::Response& response, const Path& file,
                               const std::function<void(std::size_t)>& on_piece) {
     auto writer = os::FileWriter::create(file);
-    if (!writer) return unwritable(file, writer.error());
+    if (!writer) return fail(unwritable(file, writer.error()));
 
     Sha256 digest;
     while (true) {
@@ -37,10 +34,10 @@ Result<std::string> save_body(http::Response& response, const Path& file,
         if (!piece) return fail(service::offline_error().message);
         if (piece->empty()) break;
         digest.add(*piece);
-        if (const auto written = writer->write(*piece); !written) return unwritable(file, written.error());
+        if (const auto written = writer->write(*piece); !written) return fail(unwritable(file, written.error()));
         on_piece(piece->size());
     }
-    if (const auto finished = writer->finish(); !finished) return unwritable(file, finished.error());
+    if (const auto finished = writer->finish(); !finished) return fail(unwritable(file, finished.error()));
     return digest.finish();
 }
 
@@ -55,13 +52,14 @@ Result<> download_blob(const http::Client& storage, const DownloadItem& item, By
     if (!response) return fail(service::offline_error().message);
     if (response->status() >= 400) return fail("Storage refused the download ({}).", response->status());
 
-    TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), [&](std::size_t length) {
-                   counted += length;
-                   bytes += length;
-               }));
+    const auto count = [&](std::size_t length) {
+        counted += length;
+        bytes += length;
+    };
+    TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), count));
     if (sha256 != item.sha256) return fail(damaged_in_transfer);
     if (const auto moved = os::rename_path(part.path(), item.target); !moved) {
-        return unwritable(item.target, moved.error());
+        return fail(unwritable(item.target, moved.error()));
     }
     part.keep();
     uncount.dismiss();
@@ -80,7 +78,7 @@ Result<> flush_target_folders(std::span<const DownloadItem> items) {
     std::set<Path> folders;
     for (const auto& item : items) folders.insert(item.target.parent_path());
     for (const auto& folder : folders) {
-        if (const auto flushed = os::flush_folder(folder); !flushed) return unwritable(folder, flushed.error());
+        if (const auto flushed = os::flush_folder(folder); !flushed) return fail(unwritable(folder, flushed.error()));
     }
     return {};
 }

@@ -59,4 +59,9 @@ Result<void, Error> FileWriter::flush() {
     return checked(uninterrupted([&] { return ::fsync(descriptor(handle_)); }));
 }
 
+Result<void, Error> flush_file(const Path& path) {
+    TRY_ASSIGN(const auto handle, open_handle(path, O_RDONLY));
+    return checked(uninterrupted([&] { return ::fsync(descriptor(handle)); }));
+}
+
 }  // namespace tessolar::os

@@ -38,4 +38,9 @@ Result<void, Error> FileWriter::flush() {
     return checked(FlushFileBuffers(raw(handle_)));
 }
 
+Result<void, Error> flush_file(const Path& path) {
+    TRY_ASSIGN(const auto handle, open_handle(path, GENERIC_WRITE, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    return checked(FlushFileBuffers(raw(handle)));
+}
+
 }  // namespace tessolar::os
