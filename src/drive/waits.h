@@ -1,0 +1,28 @@
+#pragma once
+
+#include <concepts>
+
+#include "base/clock.h"
+#include "base/stop.h"
+
+namespace tessolar::drive {
+
+/// How often the drive's threads look at the drive program, and at whether they are still wanted.
+inline constexpr Duration drive_poll_interval = 250ms;
+
+/// Looks at once and then after every `step`, until `done` says so, the limit has passed or the thread is to stop.
+/// Answers whether it was `done`.
+bool wait_until(Clock& clock, Duration limit, Duration step, std::predicate auto done) {
+    const auto deadline = clock.steady_now() + limit;
+    while (!done()) {
+        if (clock.steady_now() >= deadline || !clock.sleep_for(step)) return false;
+    }
+    return true;
+}
+
+/// Lets `pause` pass. False as soon as the thread is no longer `wanted`, or is to stop.
+bool pause_while(Clock& clock, Duration pause, Duration step, std::predicate auto wanted) {
+    return !wait_until(clock, pause, step, [&] { return !wanted(); }) && !stop_requested();
+}
+
+}  // namespace tessolar::drive
