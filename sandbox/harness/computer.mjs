@@ -4,6 +4,7 @@ import { basename, dirname, join } from "node:path";
 import puppeteer from "puppeteer-core";
 import { trustAuthority } from "./certificates.mjs";
 import { Desktop } from "./desktop.mjs";
+import { Drive } from "./drive.mjs";
 import { HARNESS } from "./folders.mjs";
 import { startKeyring } from "./keyring.mjs";
 import { Live } from "./live.mjs";
@@ -28,6 +29,7 @@ export class Computer {
     this.home = join(sandbox.folder, name.toLowerCase());
     this.desktop = new Desktop(this);
     this.live = new Live(this);
+    this.drive = new Drive(this);
   }
 
   /** Switches the computer on. The program is not started yet. */

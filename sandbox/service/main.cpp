@@ -7,6 +7,7 @@
 
 #include "sandbox/service/downloads.h"
 #include "sandbox/service/report_intake.h"
+#include "sandbox/service/drives.h"
 #include "sandbox/service/routes.h"
 #include "sandbox/service/service.h"
 
@@ -51,6 +52,7 @@ void serve_until_told_to_stop(const Arguments& arguments) {
     Service service(arguments.service);
     service.add<Downloads>();
     service.add<ReportIntake>();
+    service.add<Drives>();
     if (!arguments.page.empty()) add_page_routes(service, arguments.page);
     std::cout << service.origin() << '\n' << std::flush;
     context.run();

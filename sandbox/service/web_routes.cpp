@@ -104,6 +104,10 @@ void add_web_routes(Service& service, Holdings& holdings) {
                       service.set_reachable(body.at("reachable"));
                       return empty_response();
                   }));
+    service.route("POST", "/sandbox/revoke", with_json([&service](const Request&, const Json& body) {
+                      service.revoke_device(body.at("deviceId").get<std::string>());
+                      return empty_response();
+                  }));
 }
 
 void add_page_routes(Service& service, const std::filesystem::path& folder) {

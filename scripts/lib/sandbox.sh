@@ -1,7 +1,7 @@
 # Getting the sandbox ready to start. Needs packages.sh, and the checkout as the working folder.
 
 prepare_sandbox() {
-    install_packages "${packages_build[@]}" "${packages_program[@]}" "${packages_sandbox[@]}"
+    install_packages "${packages_build[@]}" "${packages_program[@]}" "${packages_sandbox[@]}" "${packages_drive[@]}"
     install_node
     if [[ ! sandbox/node_modules/.package-lock.json -nt sandbox/package-lock.json ]]; then
         (cd sandbox && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)

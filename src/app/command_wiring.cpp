@@ -3,6 +3,7 @@
 #include "app/modules.h"
 #include "commands/collab_commands.h"
 #include "commands/desktop_commands.h"
+#include "commands/drive_commands.h"
 #include "commands/live_commands.h"
 #include "commands/sign_in_commands.h"
 #include "commands/upkeep_commands.h"
@@ -17,17 +18,12 @@ void add_commands(Modules& app) {
                              .settings = app.settings,
                              .account = app.account,
                              .start_at_login = app.start_at_login,
-                             .opener = app.toolkit.opener,
-                             .mount_state = [&app] { return app.mount_state(); },
+                             .drive = app.drive.manager,
                              .apply_panel_mode = [&app](bool on) { return app.panel.apply_panel_mode(on); },
                          });
-    add_sign_in_commands(app.commands, {
-                                           .token_prefix = app.config.token_prefix,
-                                           .settings = app.settings,
-                                           .account = app.account,
-                                           .start_at_login = app.start_at_login,
-                                           .tray = app.tray,
-                                       });
+    add_sign_in_commands(app.commands,
+                         {.token_prefix = app.config.token_prefix, .account = app.account, .drive = app.drive});
+    add_drive_commands(app.commands, app.drive);
     add_upkeep_commands(app.commands,
                         {.settings = app.settings, .crash_reports = app.crash_reports, .updates = app.updates});
     add_collab_commands(app.commands, {

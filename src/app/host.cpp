@@ -34,6 +34,7 @@ struct Host::Parts {
     std::unique_ptr<os::CredentialStore> credentials = os::system_credential_store(config::app_name);
     std::unique_ptr<os::LoginEntry> login_entry = login_entry_for(places);
     std::unique_ptr<os::WindowSystem> windows = os::open_window_system();
+    std::unique_ptr<os::DriveLetters> drive_letters = os::system_drive_letters(places);
     monitoring::CrashReports crash_reports{config, places.local_data, clock,
                                            settings::read_settings(places.config).crash_reports};
 };
@@ -55,6 +56,7 @@ Platform Host::platform() {
         .credentials = *parts_->credentials,
         .login_entry = *parts_->login_entry,
         .windows = *parts_->windows,
+        .drive_letters = *parts_->drive_letters,
         .crash_reports = parts_->crash_reports,
     };
 }

@@ -9,8 +9,4 @@ Modules::Modules(const Platform& on_platform, const desktop::Toolkit& with_toolk
     add_commands(*this);
 }
 
-drive::MountState Modules::mount_state() const {
-    return {};
-}
-
 }  // namespace tessolar::app

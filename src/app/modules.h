@@ -15,7 +15,7 @@
 #include "collab/collab.h"
 #include "commands/table.h"
 #include "desktop/toolkit.h"
-#include "drive/mount_state.h"
+#include "drive/drive.h"
 #include "engine/engine.h"
 #include "link/live_link.h"
 #include "live/live.h"
@@ -33,8 +33,6 @@ namespace tessolar::app {
 /// Commands are added in command_wiring.cpp, threads are started in start_up.cpp and stopped in shut_down.cpp.
 struct Modules {
     Modules(const Platform& on_platform, const desktop::Toolkit& with_toolkit);
-
-    [[nodiscard]] drive::MountState mount_state() const;
 
     const Platform platform;
     const desktop::Toolkit toolkit;
@@ -56,7 +54,21 @@ struct Modules {
     PageEvents events{loop};
     MainPages pages{loop, toolkit.main_window, config.web_app_origin};
     PanelMode panel{toolkit.main_window};
-    Tray tray{loop, toolkit.tray, account, [this] { return mount_state(); }};
+    Tray tray{loop, toolkit.tray, account, [this] { return drive.manager.mount_state(); }};
+
+    // The network drive
+    drive::Drive drive{.config = config,
+                       .places = places,
+                       .clock = clock,
+                       .threads = threads,
+                       .letters = platform.drive_letters,
+                       .settings = settings,
+                       .account = account,
+                       .start_at_login = start_at_login,
+                       .tray = tray,
+                       .dialogs = toolkit.dialogs,
+                       .pages = pages,
+                       .opener = toolkit.opener};
 
     // Shared projects
     engine::Engine engine{{.program_folder = places.program_folder, .one_shot = platform.launch.engine_one_shot},

@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "monitoring/crash_reports.h"
 #include "os/credential_store.h"
+#include "os/drive_letters.h"
 #include "os/login_entry.h"
 #include "os/places.h"
 #include "os/window_system.h"
@@ -30,6 +31,7 @@ struct Platform {
     os::CredentialStore& credentials;
     os::LoginEntry& login_entry;
     os::WindowSystem& windows;
+    os::DriveLetters& drive_letters;
     monitoring::CrashReports& crash_reports;
 };
 

@@ -9,6 +9,7 @@
 #include "collab/drafts/save_hook.h"
 #include "collab/drafts/uploader.h"
 #include "collab/status/poll.h"
+#include "drive/actions.h"
 #include "link/listener.h"
 #include "live/session/leave.h"
 #include "live/session/steer.h"
@@ -46,6 +47,7 @@ void start_background_work(Modules& app, const settings::Settings& stored, bool 
     if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
     app.updates.start_update_loop(app.clock);
     app.threads.spawn("autosave", [&app] { live::autosave_loop(app.live.autosave, app.clock); });
+    app.threads.spawn("drive start", [&app, signed_in] { drive::start_drive_at_launch(app.drive, signed_in); });
 }
 
 }  // namespace

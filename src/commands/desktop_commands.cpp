@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands/names.h"
-#include "drive/open_folder.h"
 #include "json/record.h"
 
 namespace tessolar::commands {
@@ -57,7 +56,7 @@ std::string mount_word(const drive::MountState& state) {
 
 DesktopInfo desktop_info(const DesktopCommands& uses) {
     const auto stored = uses.settings.load_settings();
-    const auto drive_state = uses.mount_state();
+    const auto drive_state = uses.drive.mount_state();
     return {
         .version = uses.version,
         .computer_name = uses.computer_name.empty() ? "This computer" : uses.computer_name,
@@ -82,8 +81,6 @@ void add_desktop_commands(Table& table, const DesktopCommands& uses) {
     table.add("desktop_info", on_main, takes(), [uses] { return desktop_info(uses); });
     table.add("set_autostart", on_main, takes(flag("on")),
               [uses](bool on) { return uses.start_at_login.set_autostart(on); });
-    table.add("open_folder", on_main, takes(),
-              [uses] { return drive::open_drive_folder(uses.mount_state(), uses.settings, uses.opener); });
     table.add("access_status", on_main, takes(), [] { return AccessState{}; });
     table.add("access_ask", on_main, takes(), [] { return AccessState{}; });
     table.add("set_panel_mode", on_main, takes(flag("on")), [uses](bool on) { return set_panel_mode(uses, on); });

@@ -5,8 +5,7 @@
 
 #include "base/result.h"
 #include "commands/table.h"
-#include "desktop/opener.h"
-#include "drive/mount_state.h"
+#include "drive/manager.h"
 #include "settings/account.h"
 #include "settings/start_at_login.h"
 #include "settings/store.h"
@@ -20,8 +19,7 @@ struct DesktopCommands {
     settings::Store& settings;
     settings::Account& account;
     settings::StartAtLogin& start_at_login;
-    desktop::Opener& opener;
-    std::function<drive::MountState()> mount_state;
+    const drive::MountManager& drive;
     std::function<Result<>(bool on)> apply_panel_mode;
 };
 

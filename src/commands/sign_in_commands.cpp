@@ -5,6 +5,7 @@
 
 #include "base/identifier.h"
 #include "base/unicode.h"
+#include "drive/sign_in.h"
 
 namespace tessolar::commands {
 
@@ -31,16 +32,8 @@ Result<> store_device_sign_in(const SignInCommands& uses, std::string_view email
     if (!is_valid_token(token, uses.token_prefix)) return fail("The device token is not valid.");
     if (!check_id(device_id)) return fail("The device id for this computer is not valid.");
 
-    TRY(uses.account.store_sign_in(sign_in, device_id));
-    uses.tray.post_tray_refresh();
-    return {};
-}
-
-Result<> sign_out_device(const SignInCommands& uses) {
-    TRY(uses.account.remove_sign_in());
-    uses.start_at_login.disable_autostart();
-    TRY(uses.settings.set_dismounted());
-    uses.tray.post_tray_refresh();
+    TRY_ASSIGN(const bool changed, uses.account.store_sign_in(sign_in, device_id));
+    drive::follow_new_sign_in(uses.drive, changed);
     return {};
 }
 
@@ -51,7 +44,7 @@ void add_sign_in_commands(Table& table, const SignInCommands& uses) {
               [uses](const std::string& email, const std::string& token, const std::string& device_id) {
                   return store_device_sign_in(uses, email, token, device_id);
               });
-    table.add("sign_out_device", on_pool, takes(), [uses] { return sign_out_device(uses); });
+    table.add("sign_out_device", on_pool, takes(), [uses] { return drive::sign_out_device(uses.drive); });
 }
 
 }  // namespace tessolar::commands

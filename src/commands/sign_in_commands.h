@@ -3,19 +3,15 @@
 #include <string>
 
 #include "commands/table.h"
-#include "desktop/tray_texts.h"
+#include "drive/drive.h"
 #include "settings/account.h"
-#include "settings/start_at_login.h"
-#include "settings/store.h"
 
 namespace tessolar::commands {
 
 struct SignInCommands {
     std::string token_prefix;
-    settings::Store& settings;
     settings::Account& account;
-    settings::StartAtLogin& start_at_login;
-    desktop::TrayTexts& tray;
+    drive::Drive& drive;
 };
 
 /// Signing this computer in and out.

@@ -42,7 +42,8 @@ Result<> move_to(Drive& drive, std::string_view wanted) {
 
     drive.manager.stop_mount();
     if (is_our_own) {
-        wait_until(drive.clock, letter_release_limit, letter_release_step, [&] { return !drive.letters.in_use(letter); });
+        wait_until(drive.clock, letter_release_limit, letter_release_step,
+                   [&] { return !drive.letters.in_use(letter); });
     }
     TRY(drive.settings.set_mount_location(location));
     drive.manager.start_mount(location);

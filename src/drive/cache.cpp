@@ -28,11 +28,11 @@ std::vector<os::FolderEntry> entries_of(const Path& folder) {
 /// The folder of the remote that was used last, if any.
 std::optional<os::FolderEntry> newest_remote_in(const Path& folder) {
     auto entries = entries_of(folder);
-    std::erase_if(entries, [](const auto& entry) { return entry.kind != os::FileKind::folder || !entry.name.contains('{'); });
+    std::erase_if(entries,
+                  [](const auto& entry) { return entry.kind != os::FileKind::folder || !entry.name.contains('{'); });
     if (entries.empty()) return std::nullopt;
-    return std::ranges::max(entries, {}, [](const auto& entry) {
-        return os::file_info(entry.path).value_or(os::FileInfo{}).modified;
-    });
+    return std::ranges::max(
+        entries, {}, [](const auto& entry) { return os::file_info(entry.path).value_or(os::FileInfo{}).modified; });
 }
 
 bool is_real_dir(const Path& root, const Path& path) {

@@ -41,9 +41,10 @@ struct Drive {
     desktop::Pages& pages;
     desktop::Opener& opener;
 
-    MountManager manager{
-        clock, tray, letters, places.data / "rclone.pid",
-        [this](Generation generation, const std::string& location) { spawn_mount_worker(*this, generation, location); }};
+    MountManager manager{clock, tray, letters, places.data / "rclone.pid",
+                         [this](Generation generation, const std::string& location) {
+                             spawn_mount_worker(*this, generation, location);
+                         }};
 
     /// Held from turning the drive on or off until the settings say the same, so that the next start of the
     /// application does what the user chose last. Taken before the manager's locks.

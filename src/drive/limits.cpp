@@ -43,8 +43,9 @@ std::string tray_text(const LimitNotice& notice) {
 
 std::string dialog_text(const LimitNotice& notice) {
     if (notice.kind == too_large) return formatted("{} was not uploaded. {}", notice.file, notice.detail);
-    return formatted("Your Tessolar storage is full. {} was not uploaded. Open Tessolar to make room or to get more storage.",
-                     notice.file);
+    return formatted(
+        "Your Tessolar storage is full. {} was not uploaded. Open Tessolar to make room or to get more storage.",
+        notice.file);
 }
 
 void show_limit_dialog(desktop::Dialogs& dialogs, desktop::Pages& pages, const LimitNotice& notice) {
@@ -73,8 +74,9 @@ void LimitReader::operator()(std::string_view line) {
     if (!notice) return;
     tray.set_tray_notice(tray_text(*notice));
     if (!shown.insert(notice->kind).second) return;
-    threads.spawn("drive limit dialog",
-                  [&dialogs = dialogs, &pages = pages, notice = *notice] { show_limit_dialog(dialogs, pages, notice); });
+    threads.spawn("drive limit dialog", [&dialogs = dialogs, &pages = pages, notice = *notice] {
+        show_limit_dialog(dialogs, pages, notice);
+    });
 }
 
 }  // namespace tessolar::drive

@@ -3,6 +3,7 @@
 #include <concepts>
 
 #include "base/clock.h"
+#include "base/signal.h"
 #include "base/stop.h"
 
 namespace tessolar::drive {
@@ -20,9 +21,11 @@ bool wait_until(Clock& clock, Duration limit, Duration step, std::predicate auto
     return true;
 }
 
-/// Lets `pause` pass. False as soon as the thread is no longer `wanted`, or is to stop.
-bool pause_while(Clock& clock, Duration pause, Duration step, std::predicate auto wanted) {
-    return !wait_until(clock, pause, step, [&] { return !wanted(); }) && !stop_requested();
+/// Lets `pause` pass between two rounds of a background thread, unless after some `step` it is no longer `wanted`.
+void pause_while(Clock& clock, Duration pause, Duration step, std::predicate auto wanted) {
+    const auto deadline = clock.steady_now() + pause;
+    Signal never;
+    while (!stop_requested() && wanted() && clock.steady_now() < deadline) clock.wait_for(never, step);
 }
 
 }  // namespace tessolar::drive

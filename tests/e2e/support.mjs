@@ -7,14 +7,14 @@ import { until } from "../../sandbox/harness/wait.mjs";
 export { MAIN_WINDOW } from "../../sandbox/harness/computer.mjs";
 export { until };
 
-/** A test with a sandbox of its own. `body` gets `{ sandbox, ana, ben }`, as far as there are that many `computers`. */
+/** A test with a sandbox of its own. `body` gets `{ sandbox, ana, ben, context }`, Ben only with two `computers`. */
 export function sandboxTest(name, body, { computers = 1 } = {}) {
   test(name, { timeout: 600_000 }, async (context) => {
     const sandbox = await Sandbox.start({ computers });
     context.after(() => sandbox.stop());
     const [ana, ben] = sandbox.computers;
     try {
-      await body({ sandbox, ana, ben });
+      await body({ sandbox, ana, ben, context });
     } catch (error) {
       context.diagnostic(sandbox.logs());
       throw error;

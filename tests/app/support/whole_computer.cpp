@@ -74,6 +74,7 @@ Result<> WholeComputer::try_start() {
         .credentials = credentials,
         .login_entry = login_entry,
         .windows = windows,
+        .drive_letters = drive_letters,
         .crash_reports = *crash_reports_,
     };
     application_ = std::make_unique<app::Application>(platform, ui.toolkit());

@@ -13,6 +13,7 @@
 #include "desktop/support/fake_toolkit.h"
 #include "desktop/support/recording_events.h"
 #include "json/value.h"
+#include "os/support/fake_drive_letters.h"
 #include "os/support/fake_window_system.h"
 #include "os/support/temp_folder.h"
 #include "settings/support/memory_credential_store.h"
@@ -43,6 +44,7 @@ public:
     MemoryCredentialStore credentials;
     MemoryLoginEntry login_entry;
     FakeWindowSystem windows;
+    FakeDriveLetters drive_letters{folder_ / "drives"};
     FakeToolkit ui;
 
     /// Every "collab://" event that the web application has heard. Those of a command are there when it has answered.

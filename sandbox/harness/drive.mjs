@@ -1,0 +1,61 @@
+// A computer's network drive, as its user and as the service see it.
+import { accessSync, constants, existsSync, readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { findProcesses } from "./processes.mjs";
+import { until } from "./wait.mjs";
+
+export class Drive {
+  constructor(computer) {
+    this.computer = computer;
+    this.data = join(computer.home, ".local/share/com.tessolar.desktop");
+  }
+
+  /** Why no drive can be mounted on this machine, or undefined. */
+  obstacle() {
+    if (!existsSync(join(dirname(this.computer.sandbox.program), "rclone"))) return "rclone is not installed";
+    try {
+      return accessSync("/dev/fuse", constants.R_OK | constants.W_OK);
+    } catch {
+      return "this machine has no FUSE";
+    }
+  }
+
+  /** On Linux a drive letter is a folder. */
+  path(path = "", letter = "P") {
+    return join(this.data, "drives", letter, path);
+  }
+
+  /** Whether the system lists a mount for the letter, be it a working one or a stale one. */
+  isInMountTable(letter) {
+    return readFileSync("/proc/mounts", "utf8").includes(` ${this.path("", letter)} `);
+  }
+
+  /** The ids of this computer's running rclone mounts. */
+  processes() {
+    const isMount = (environment) => environment.some((variable) => variable.startsWith("RCLONE_RC_PASS="));
+    return findProcesses(({ environment }) => environment.includes(`HOME=${this.computer.home}`) && isMount(environment));
+  }
+
+  /** Waits until `desktop_info` gives this state. */
+  reach(state) {
+    return until(`the drive to be ${state}`, async () => (await this.computer.view.invoke("desktop_info")).mount === state);
+  }
+
+  #askService(what, body) {
+    return this.computer.sandbox.service.ask("POST", `/sandbox/drive/${what}`, { email: this.computer.email, ...body });
+  }
+
+  /** The text of a file as the service has it, or null. */
+  stored(path) {
+    return this.#askService("read", { path });
+  }
+
+  /** Puts a file into the account's storage, as the web application would. */
+  store(path, text) {
+    return this.#askService("write", { path, text });
+  }
+
+  limitStorage(bytes) {
+    return this.#askService("limit", { bytes });
+  }
+}
