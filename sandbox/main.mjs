@@ -42,13 +42,19 @@ async function withPrograms(options, use) {
 }
 
 function serve({ origin, computers }) {
-  console.log(JSON.stringify({ origin, computers: computers.map(({ home, debugPort, linkPort }) => ({ home, debugPort, linkPort })) }));
+  console.log(
+    JSON.stringify({
+      origin,
+      computers: computers.map(({ home, debugPort, linkPort }) => ({ home, debugPort, linkPort })),
+    }),
+  );
   return new Promise(() => {});
 }
 
 function host({ computers }) {
   console.log("Tessolar is running on stand-ins. Sign in with any name and e-mail address.");
-  for (const computer of computers) console.log(`A set to share on ${computer.name}'s computer: ${writeDemoSet(computer)}`);
+  for (const computer of computers)
+    console.log(`A set to share on ${computer.name}'s computer: ${writeDemoSet(computer)}`);
   console.log("Quit in the tray, or Ctrl+C here, ends the sandbox and removes all its files.");
   return Promise.all(computers.map(({ program }) => program.ended));
 }

@@ -44,7 +44,8 @@ export async function compare({ name, atMost, rounds, measure }) {
     const origin = `https://localhost:${await sandbox.serveSite(servePage)}`;
     const flags = computer.env.TESSOLAR_SANDBOX_BROWSER_FLAGS.replace(/--remote-debugging-port=\d+/, "");
     const sides = [
-      () => computer.startProgram([], { env: { TESSOLAR_SANDBOX_ORIGIN: origin, TESSOLAR_SANDBOX_BROWSER_FLAGS: flags } }),
+      () =>
+        computer.startProgram([], { env: { TESSOLAR_SANDBOX_ORIGIN: origin, TESSOLAR_SANDBOX_BROWSER_FLAGS: flags } }),
       () => computer.start(join(BIN, "bare-web-view"), [origin + PAGE], { env: { QTWEBENGINE_CHROMIUM_FLAGS: flags } }),
     ];
     const costs = [[], []];

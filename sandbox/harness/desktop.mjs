@@ -29,7 +29,11 @@ export class Desktop {
     const cookies = join(computer.home, ".Xauthority");
     writeFileSync(cookies, cookieFile(), { mode: 0o600 });
     const screen = ["-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-dpi", "96"];
-    const server = computer.start("Xvfb", [...screen, "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-auth", cookies], { talks: true });
+    const server = computer.start(
+      "Xvfb",
+      [...screen, "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-auth", cookies],
+      { talks: true },
+    );
     Object.assign(computer.env, { DISPLAY: `:${await server.readLine()}`, XAUTHORITY: cookies });
 
     // It announces itself before it attends to new windows, so its start-up command is what tells that it is ready.
@@ -78,8 +82,9 @@ export class Desktop {
   /** Where the content of a window lies on the screen, and the states that the window manager gives it. */
   async placement(id) {
     const description = await this.#ask("xwininfo", "-id", id);
-    const [x, y, width, height] = ["Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"]
-      .map((label) => Number(description.match(new RegExp(`${label}: +(-?\\d+)`))[1]));
+    const [x, y, width, height] = ["Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"].map((label) =>
+      Number(description.match(new RegExp(`${label}: +(-?\\d+)`))[1]),
+    );
     const states = await this.#ask("xprop", "-id", id, "_NET_WM_STATE");
     return { x, y, width, height, onTop: states.includes("ABOVE"), maximized: states.includes("MAXIMIZED") };
   }
@@ -116,7 +121,9 @@ export class Desktop {
     await this.clickTrayIcon(3);
     // The menu has no name of its own. It is the program's one window that stands on the tray without a frame.
     await until("the tray menu", async () => {
-      const frameless = (await this.#ask("xwininfo", "-root", "-children")).matchAll(/(0x\w+) .*"Tessolar"\) +\d+x(\d+)\+\d+\+(\d+)/g);
+      const frameless = (await this.#ask("xwininfo", "-root", "-children")).matchAll(
+        /(0x\w+) .*"Tessolar"\) +\d+x(\d+)\+\d+\+(\d+)/g,
+      );
       const menu = [...frameless].find(([, , height, y]) => Number(y) + Number(height) >= SCREEN.height - TRAY_HEIGHT);
       return (await this.#ask("xwininfo", "-id", menu[1])).includes("IsViewable");
     });
@@ -130,7 +137,19 @@ export class Desktop {
 
   /** The colour of one point of the screen, such as "FF6FAE". */
   colourAt(x, y) {
-    return this.#ask("import", "-silent", "-window", "root", "-crop", `1x1+${x}+${y}`, "-depth", 8, "-format", "%[hex:u]", "info:");
+    return this.#ask(
+      "import",
+      "-silent",
+      "-window",
+      "root",
+      "-crop",
+      `1x1+${x}+${y}`,
+      "-depth",
+      8,
+      "-format",
+      "%[hex:u]",
+      "info:",
+    );
   }
 
   screenshot(file) {

@@ -33,12 +33,17 @@ export class Drive {
   /** The ids of this computer's running rclone mounts. */
   processes() {
     const isMount = (environment) => environment.some((variable) => variable.startsWith("RCLONE_RC_PASS="));
-    return findProcesses(({ environment }) => environment.includes(`HOME=${this.computer.home}`) && isMount(environment));
+    return findProcesses(
+      ({ environment }) => environment.includes(`HOME=${this.computer.home}`) && isMount(environment),
+    );
   }
 
   /** Waits until `desktop_info` gives this state. */
   reach(state) {
-    return until(`the drive to be ${state}`, async () => (await this.computer.view.invoke("desktop_info")).mount === state);
+    return until(
+      `the drive to be ${state}`,
+      async () => (await this.computer.view.invoke("desktop_info")).mount === state,
+    );
   }
 
   #askService(what, body) {

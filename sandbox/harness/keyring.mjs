@@ -10,9 +10,19 @@ export async function startKeyring(computer) {
   const bus = computer.start("dbus-daemon", [rules, "--nofork", "--print-address"], { talks: true });
   computer.env.DBUS_SESSION_BUS_ADDRESS = await bus.readLine();
 
-  const keyring = computer.start("gnome-keyring-daemon", ["--foreground", "--unlock", "--components=secrets"], { talks: true });
+  const keyring = computer.start("gnome-keyring-daemon", ["--foreground", "--unlock", "--components=secrets"], {
+    talks: true,
+  });
   keyring.process.stdin.end(randomUUID());
-  const question = ["--session", "--print-reply", "--dest=org.freedesktop.secrets", "/org/freedesktop/secrets",
-                    "org.freedesktop.Secret.Service.ReadAlias", "string:default"];
-  await until("the keyring", async () => (await run("dbus-send", question, { env: computer.env })).includes("/collection/"));
+  const question = [
+    "--session",
+    "--print-reply",
+    "--dest=org.freedesktop.secrets",
+    "/org/freedesktop/secrets",
+    "org.freedesktop.Secret.Service.ReadAlias",
+    "string:default",
+  ];
+  await until("the keyring", async () =>
+    (await run("dbus-send", question, { env: computer.env })).includes("/collection/"),
+  );
 }

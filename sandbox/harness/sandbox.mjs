@@ -40,8 +40,10 @@ export class Sandbox {
     this.folder = mkdtempSync(join(realpathSync(tmpdir()), "tessolar-"));
     // Nothing else of the user's environment gets in. The last variable is how the reaper knows a process for ours.
     this.env = { PATH: process.env.PATH, LANG: "C.UTF-8", TESSOLAR_SANDBOX: this.folder };
-    this.#reaper = spawn(process.execPath, [join(HARNESS, "reaper.mjs"), this.folder],
-                         { detached: true, stdio: ["pipe", "ignore", "inherit"] });
+    this.#reaper = spawn(process.execPath, [join(HARNESS, "reaper.mjs"), this.folder], {
+      detached: true,
+      stdio: ["pipe", "ignore", "inherit"],
+    });
     this.#reaped = once(this.#reaper, "exit");
   }
 
@@ -60,7 +62,9 @@ export class Sandbox {
    */
   async serveSite(answer, { secure = true } = {}) {
     const { certificate, key } = this.certificates;
-    const server = secure ? https.createServer({ cert: readFileSync(certificate), key: readFileSync(key) }) : http.createServer();
+    const server = secure
+      ? https.createServer({ cert: readFileSync(certificate), key: readFileSync(key) })
+      : http.createServer();
     server.on("request", (request, response) => {
       const { body, type = "text/html" } = answer(request.url);
       response.writeHead(200, { "Content-Type": type }).end(body);
@@ -73,7 +77,11 @@ export class Sandbox {
   /** The end of what the programs have printed, for the report of a failure. */
   logs() {
     const isOurs = (name) => !/^(Xvfb|dbus|gnome|openbox|trayer|xcompmgr)/.test(name);
-    const files = this.computers.flatMap(({ home }) => readdirSync(join(home, "logs")).filter(isOurs).map((name) => join(home, "logs", name)));
+    const files = this.computers.flatMap(({ home }) =>
+      readdirSync(join(home, "logs"))
+        .filter(isOurs)
+        .map((name) => join(home, "logs", name)),
+    );
     const tails = files.map((file) => [file, readFileSync(file, "utf8").slice(-1500)]).filter(([, tail]) => tail);
     return tails.map(([file, tail]) => `--- ${file}\n${tail}`).join("\n");
   }

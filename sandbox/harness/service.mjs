@@ -9,8 +9,19 @@ import { Child } from "./processes.mjs";
 
 export class Service {
   static async start({ folder, env, certificates }) {
-    const args = ["--certificate", certificates.certificate, "--key", certificates.key, "--page", join(SANDBOX, "page")];
-    const child = new Child(join(BIN, "tessolar-sandbox-service"), args, { env, log: join(folder, "service.log"), talks: true });
+    const args = [
+      "--certificate",
+      certificates.certificate,
+      "--key",
+      certificates.key,
+      "--page",
+      join(SANDBOX, "page"),
+    ];
+    const child = new Child(join(BIN, "tessolar-sandbox-service"), args, {
+      env,
+      log: join(folder, "service.log"),
+      talks: true,
+    });
     return new Service(child, await child.readLine(), readFileSync(certificates.authority));
   }
 

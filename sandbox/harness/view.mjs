@@ -33,39 +33,55 @@ export class View {
 
   /** Gives what the page shows a moment to reach the screen. A hidden window draws nothing, so this can run out. */
   async settled() {
-    const twoFrames = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100))));
+    const twoFrames = () =>
+      new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100))));
     await Promise.race([this.evaluate(twoFrames).catch(() => {}), pause(1500)]);
   }
 
   /** Runs a command as the page would. A refusal becomes an error with its text. */
   async invoke(command, args) {
     const { answer, refusal } = await this.evaluate(
-      (name, values) => tessolarDesktop.core.invoke(name, values).then((answer) => ({ answer }), (refusal) => ({ refusal })),
-      command, args);
+      (name, values) =>
+        tessolarDesktop.core.invoke(name, values).then(
+          (answer) => ({ answer }),
+          (refusal) => ({ refusal }),
+        ),
+      command,
+      args,
+    );
     if (refusal !== undefined) throw new Error(refusal);
     return answer;
   }
 
   /** Clicks the button, link or label that begins with `label`, as soon as it can be clicked. */
   click(label) {
-    return this.until(`something to click named "${label}"`, (wanted) => {
-      const dialog = document.querySelector("dialog[open]");
-      if (!dialog && document.querySelector("[aria-busy=true]")) return false;
-      const controls = [...(dialog ?? document).querySelectorAll("button:enabled, a, label")];
-      const control = controls.find((each) => each.offsetParent && each.innerText.trim().startsWith(wanted));
-      control?.scrollIntoView({ block: "nearest" });
-      control?.click();
-      return Boolean(control);
-    }, label);
+    return this.until(
+      `something to click named "${label}"`,
+      (wanted) => {
+        const dialog = document.querySelector("dialog[open]");
+        if (!dialog && document.querySelector("[aria-busy=true]")) return false;
+        const controls = [...(dialog ?? document).querySelectorAll("button:enabled, a, label")];
+        const control = controls.find((each) => each.offsetParent && each.innerText.trim().startsWith(wanted));
+        control?.scrollIntoView({ block: "nearest" });
+        control?.click();
+        return Boolean(control);
+      },
+      label,
+    );
   }
 
   /** Puts `value` into the field `name`. */
   fill(name, value) {
-    return this.until(`the field ${name}`, (wanted, text) => {
-      const field = document.querySelector(`[name="${wanted}"]`);
-      if (field) field.value = text;
-      return Boolean(field);
-    }, name, value);
+    return this.until(
+      `the field ${name}`,
+      (wanted, text) => {
+        const field = document.querySelector(`[name="${wanted}"]`);
+        if (field) field.value = text;
+        return Boolean(field);
+      },
+      name,
+      value,
+    );
   }
 
   /** Waits for the running action to end, and gives what the page says of it. Throws when that is an error. */

@@ -3,12 +3,17 @@ import { controls, h, words } from "./elements.js";
 import { messageOf } from "./outside.js";
 import { redraw } from "./router.js";
 
-const [content, outcome, trouble, progress] =
-  ["content", "outcome", "trouble", "progress"].map((id) => document.getElementById(id));
+const [content, outcome, trouble, progress] = ["content", "outcome", "trouble", "progress"].map((id) =>
+  document.getElementById(id),
+);
 
 const STEPS = {
-  download: "Downloading", upload: "Uploading", packing: "Keeping your save",
-  merging: "Combining the changes", saving: "Saving", opening: "Opening in Live",
+  download: "Downloading",
+  upload: "Uploading",
+  packing: "Keeping your save",
+  merging: "Combining the changes",
+  saving: "Saving",
+  opening: "Opening in Live",
 };
 
 const isBusy = () => content.getAttribute("aria-busy") === "true";
@@ -24,7 +29,12 @@ export async function act(action) {
   content.setAttribute("aria-busy", "true");
   tell("");
   showProgress({ step: "Working" });
-  const told = await Promise.resolve().then(action).then((text) => [text], (failure) => [messageOf(failure), "error"]);
+  const told = await Promise.resolve()
+    .then(action)
+    .then(
+      (text) => [text],
+      (failure) => [messageOf(failure), "error"],
+    );
   await redraw();
   tell(...told);
   progress.hidden = true;
@@ -61,7 +71,13 @@ export function showTrouble({ message }) {
 /** Asks in a dialog. Gives the values of the named fields in `body` when the user agrees, else null. */
 export function ask(title, body, agree) {
   const cancel = h("button", { value: "no", formNoValidate: true }, "Cancel");
-  const form = h("form.stack", { method: "dialog" }, h("h2", title), body, controls(cancel, h("button.primary", { value: "yes" }, agree)));
+  const form = h(
+    "form.stack",
+    { method: "dialog" },
+    h("h2", title),
+    body,
+    controls(cancel, h("button.primary", { value: "yes" }, agree)),
+  );
   const dialog = document.body.appendChild(h("dialog", form));
   progress.hidden = true;
   dialog.showModal();

@@ -7,7 +7,12 @@ import { go, link } from "./router.js";
 async function createProject() {
   const chosen = await invoke("collab_choose_set");
   if (!chosen) return "";
-  const name = valueOf("projectName") || chosen.path.split(/[\\/]/).pop().replace(/\.als$/i, "");
+  const name =
+    valueOf("projectName") ||
+    chosen.path
+      .split(/[\\/]/)
+      .pop()
+      .replace(/\.als$/i, "");
   const create = (confirm) => invoke("collab_create", { setPath: chosen.path, name, confirm });
 
   let created = await create(false);
@@ -29,10 +34,14 @@ async function projectRow(project) {
 
 export async function projectsView() {
   const { projects } = await service("/projects");
-  return h("div.narrow.stack",
+  return h(
+    "div.narrow.stack",
     h("h1", "Projects"),
     card("Shared with you", projects.length ? await Promise.all(projects.map(projectRow)) : hint("Nothing yet.")),
-    card("Start a shared project",
+    card(
+      "Start a shared project",
       hint("Tessolar copies the set and its samples into a project folder. The original stays as it is."),
-      controls(input("projectName", "Name (the set's own, if empty)"), primaryButton("Choose a set…", createProject))));
+      controls(input("projectName", "Name (the set's own, if empty)"), primaryButton("Choose a set…", createProject)),
+    ),
+  );
 }

@@ -1,4 +1,4 @@
-// Drawing the view that the address names. A view is drawn whole, from fresh answers, whenever anything may have changed.
+// Drawing the view that the address names: whole, from fresh answers, whenever anything may have changed.
 import { h } from "./elements.js";
 import { messageOf } from "./outside.js";
 
@@ -30,7 +30,11 @@ export function link(path, selector, ...children) {
 
 /** Replaces the children of `parent`, unless nothing would change. What has been typed, and the focus, stay. */
 export function update(parent, ...children) {
-  if (parent.children.length === children.length && children.every((child, at) => child.isEqualNode(parent.children[at]))) return;
+  if (
+    parent.children.length === children.length &&
+    children.every((child, at) => child.isEqualNode(parent.children[at]))
+  )
+    return;
   const fields = [...parent.querySelectorAll("[name]")].map((field) => [field, field === document.activeElement]);
   parent.replaceChildren(...children);
   for (const [old, focused] of fields) {
@@ -47,16 +51,18 @@ export function redraw() {
   const drawing = ++drawings;
   const path = location.pathname;
   const failed = (failure) => h("div.narrow.card", h("p.failure", messageOf(failure)));
-  newest = drawView(path).catch(failed).then((view) => {
-    if (drawing !== drawings) return newest;
-    if (document.body.dataset.route !== path) content.replaceChildren();
-    update(content, view);
-    document.body.dataset.route = path;
-  });
+  newest = drawView(path)
+    .catch(failed)
+    .then((view) => {
+      if (drawing !== drawings) return newest;
+      if (document.body.dataset.route !== path) content.replaceChildren();
+      update(content, view);
+      document.body.dataset.route = path;
+    });
   return newest;
 }
 
-/** Draws each section from `context`. One that fails says so in its own place, and one that gives nothing is left out. */
+/** Draws each section from `context`. One that fails says so in its place; one that gives nothing is left out. */
 export function drawSections(sections, context) {
   const failed = (failure) => h("section.card", h("p.failure", messageOf(failure)));
   return Promise.all(sections.map((section) => Promise.resolve(context).then(section).catch(failed)));

@@ -24,7 +24,9 @@ function attack() {
   if (window.qt || window.QWebChannel) overheard.push("the channel is within reach");
 }
 
-const hostilePage = (appOrigin, more) => ({ body: `<script>appOrigin = "${appOrigin}"; ${attack}; attack(); ${more}</script>` });
+const hostilePage = (appOrigin, more) => ({
+  body: `<script>appOrigin = "${appOrigin}"; ${attack}; attack(); ${more}</script>`,
+});
 
 /** What the attack would have changed. */
 function assertUntouched(computer) {
@@ -34,10 +36,19 @@ function assertUntouched(computer) {
 
 /** Asks through the page's own interface, and gives the two refusals. All earlier deliveries have arrived by then. */
 function askPolitely(view) {
-  return view.evaluate(() => Promise.all([
-    tessolarDesktop.core.invoke("set_autostart", { on: false }),
-    tessolarDesktop.event.listen("collab://live", () => {}),
-  ].map((answer) => answer.then(() => "allowed", (refusal) => refusal))));
+  return view.evaluate(() =>
+    Promise.all(
+      [
+        tessolarDesktop.core.invoke("set_autostart", { on: false }),
+        tessolarDesktop.event.listen("collab://live", () => {}),
+      ].map((answer) =>
+        answer.then(
+          () => "allowed",
+          (refusal) => refusal,
+        ),
+      ),
+    ),
+  );
 }
 
 async function listen(view) {
@@ -83,16 +94,28 @@ sandboxTest("a foreign frame invokes nothing and hears nothing", async ({ sandbo
   await listen(ana.view);
 
   // One frame of another site, and one of the same site, which shares the web application's process.
-  await ana.view.evaluate((sources) => Promise.all(sources.map((src) => new Promise((onload) => {
-    document.body.append(Object.assign(document.createElement("iframe"), { src, onload }));
-  }))), [`https://localhost:${port}/`, `https://127.0.0.1:${port}/`]);
+  await ana.view.evaluate(
+    (sources) =>
+      Promise.all(
+        sources.map(
+          (src) =>
+            new Promise((onload) => {
+              document.body.append(Object.assign(document.createElement("iframe"), { src, onload }));
+            }),
+        ),
+      ),
+    [`https://localhost:${port}/`, `https://127.0.0.1:${port}/`],
+  );
   await raiseAndHear(ana);
 
-  const reports = await ana.view.evaluate(() => new Promise((resolve) => {
-    const all = [];
-    addEventListener("message", ({ data }) => data.overheard && all.push(data) === frames.length && resolve(all));
-    for (let index = 0; index < frames.length; ++index) frames[index].postMessage("report", "*");
-  }));
+  const reports = await ana.view.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const all = [];
+        addEventListener("message", ({ data }) => data.overheard && all.push(data) === frames.length && resolve(all));
+        for (let index = 0; index < frames.length; ++index) frames[index].postMessage("report", "*");
+      }),
+  );
   assert.deepEqual(reports, Array(2).fill({ overheard: [], api: "undefined" }));
   await ana.view.invoke("desktop_info");
   assertUntouched(ana);
@@ -111,59 +134,67 @@ sandboxTest("the start page invokes nothing and hears nothing", async ({ sandbox
   assertUntouched(ana);
 });
 
-sandboxTest("another window invokes nothing and hears nothing, even on the web application's origin", async ({ ana }) => {
-  await ana.launch([], { env: { TESSOLAR_SANDBOX_OTHER_WINDOWS: "1" } });
-  await ana.view.arriveAt("/desktop/setup");
-  const stray = await ana.findView((url) => url.endsWith("#stray"));
-  const overlay = await ana.findView((url) => url.endsWith("/overlay.html"));
-  await stray.arriveAt("/desktop/setup");
-  await overlay.until("the overlay's script", () => Boolean(window.paint));
-
-  await listen(ana.view);
-  for (const view of [stray, overlay]) await view.evaluate(attack);
-  await raiseAndHear(ana);
-  for (const view of [stray, overlay]) {
-    assert.deepEqual(await askPolitely(view), REFUSALS);
-    assert.deepEqual(await view.evaluate(() => overheard), []);
-  }
-  assertUntouched(ana);
-});
-
-sandboxTest("a page of another origin invokes nothing and hears nothing during a navigation", async ({ sandbox, ana }) => {
-  const relentlessly = `setInterval(() => fetch("/round").then(attack), 10); onpagehide = onunload = attack`;
-  let rounds = 0;
-  const port = await sandbox.serveSite(() => ++rounds && hostilePage(sandbox.origin, relentlessly), { secure: false });
-  // The one foreign host that the main window admits: it is a spelling of the packaged pages' origin.
-  const hostile = `http://tessolar-app.localhost:${port}/`;
-  await ana.launch();
-  await ana.view.arriveAt("/desktop/setup");
-
-  // The web application leaves a listener and an unanswered command behind.
-  await listen(ana.view);
-  await ana.view.evaluate(() => void tessolarDesktop.core.invoke("collab_choose_set"));
-  const dialog = /^Choose an Ableton Live set$/;
-  await ana.desktop.window(dialog);
-  await ana.view.page.goto(hostile);
-  await raiseLiveEvent(ana);
-  await ana.desktop.choosePath(dialog, ana.writeFile("Secret.als", ""));
-  await until("the dialog to close", async () => !(await ana.desktop.findWindow(dialog)));
-  assert.deepEqual(await askPolitely(ana.view), REFUSALS);
-  assert.deepEqual(await ana.view.evaluate(() => overheard), []);
-
-  // The hostile page runs on while the window is on its way to the web application, and while it is being unloaded.
-  const waysBack = [
-    () => ana.desktop.press(MAIN_WINDOW, "alt+Left"),
-    () => ana.view.evaluate(() => void setTimeout(() => (location.href = `${appOrigin}/desktop/setup`))),
-  ];
-  for (const goBack of waysBack) {
-    await sandbox.service.whileStalled(async () => {
-      await goBack();
-      const soFar = rounds;
-      await until("the hostile page to keep trying", () => rounds > soFar + 30);
-    });
+sandboxTest(
+  "another window invokes nothing and hears nothing, even on the web application's origin",
+  async ({ ana }) => {
+    await ana.launch([], { env: { TESSOLAR_SANDBOX_OTHER_WINDOWS: "1" } });
     await ana.view.arriveAt("/desktop/setup");
-    await ana.view.invoke("desktop_info");
+    const stray = await ana.findView((url) => url.endsWith("#stray"));
+    const overlay = await ana.findView((url) => url.endsWith("/overlay.html"));
+    await stray.arriveAt("/desktop/setup");
+    await overlay.until("the overlay's script", () => Boolean(window.paint));
+
+    await listen(ana.view);
+    for (const view of [stray, overlay]) await view.evaluate(attack);
+    await raiseAndHear(ana);
+    for (const view of [stray, overlay]) {
+      assert.deepEqual(await askPolitely(view), REFUSALS);
+      assert.deepEqual(await view.evaluate(() => overheard), []);
+    }
     assertUntouched(ana);
+  },
+);
+
+sandboxTest(
+  "a page of another origin invokes nothing and hears nothing during a navigation",
+  async ({ sandbox, ana }) => {
+    const relentlessly = `setInterval(() => fetch("/round").then(attack), 10); onpagehide = onunload = attack`;
+    let rounds = 0;
+    const port = await sandbox.serveSite(() => ++rounds && hostilePage(sandbox.origin, relentlessly), {
+      secure: false,
+    });
+    // The one foreign host that the main window admits: it is a spelling of the packaged pages' origin.
+    const hostile = `http://tessolar-app.localhost:${port}/`;
+    await ana.launch();
+    await ana.view.arriveAt("/desktop/setup");
+
+    // The web application leaves a listener and an unanswered command behind.
+    await listen(ana.view);
+    await ana.view.evaluate(() => void tessolarDesktop.core.invoke("collab_choose_set"));
+    const dialog = /^Choose an Ableton Live set$/;
+    await ana.desktop.window(dialog);
     await ana.view.page.goto(hostile);
-  }
-});
+    await raiseLiveEvent(ana);
+    await ana.desktop.choosePath(dialog, ana.writeFile("Secret.als", ""));
+    await until("the dialog to close", async () => !(await ana.desktop.findWindow(dialog)));
+    assert.deepEqual(await askPolitely(ana.view), REFUSALS);
+    assert.deepEqual(await ana.view.evaluate(() => overheard), []);
+
+    // The hostile page runs on while the window is on its way to the web application, and while it is being unloaded.
+    const waysBack = [
+      () => ana.desktop.press(MAIN_WINDOW, "alt+Left"),
+      () => ana.view.evaluate(() => void setTimeout(() => (location.href = `${appOrigin}/desktop/setup`))),
+    ];
+    for (const goBack of waysBack) {
+      await sandbox.service.whileStalled(async () => {
+        await goBack();
+        const soFar = rounds;
+        await until("the hostile page to keep trying", () => rounds > soFar + 30);
+      });
+      await ana.view.arriveAt("/desktop/setup");
+      await ana.view.invoke("desktop_info");
+      assertUntouched(ana);
+      await ana.view.page.goto(hostile);
+    }
+  },
+);

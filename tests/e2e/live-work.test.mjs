@@ -20,33 +20,44 @@ async function openProject({ ana, ben }) {
   await ana.view.act("Invite");
   await ben.view.click("Night Drive");
   await ben.view.invoke("collab_open", { projectId, confirm: true });
-  for (const { view } of [ana, ben]) await until("Live's script", async () => (await view.invoke("collab_live")).setPath);
+  for (const { view } of [ana, ben])
+    await until("Live's script", async () => (await view.invoke("collab_live")).setPath);
   return projectId;
 }
 
-sandboxTest("join, switch, share a sound, leave, and save automatically", async ({ ana, ben }) => {
-  await setUp.play({ ana, ben, step });
-  const projectId = await openProject({ ana, ben });
-  await liveWork.play({ ana, ben, story: { projectId }, step });
+sandboxTest(
+  "join, switch, share a sound, leave, and save automatically",
+  async ({ ana, ben }) => {
+    await setUp.play({ ana, ben, step });
+    const projectId = await openProject({ ana, ben });
+    await liveWork.play({ ana, ben, story: { projectId }, step });
 
-  const [hers, his] = await Promise.all([ana, ben].map(({ view }) => view.invoke("collab_local", { projectId })));
-  assert.deepEqual([hers.state.baseNumber, his.state.baseNumber], [2, 2]);
-  assert.match(read(hers.folder, hers.state.setName), /clip jam[^]*Glimmer = bright pad/);
-  assert.doesNotMatch(read(hers.folder, hers.state.setName), /frozen/);
-  assert.match(read(his.folder, readdirSync(his.folder).find((name) => name.includes("my copy"))), /clip doodle/);
+    const [hers, his] = await Promise.all([ana, ben].map(({ view }) => view.invoke("collab_local", { projectId })));
+    assert.deepEqual([hers.state.baseNumber, his.state.baseNumber], [2, 2]);
+    assert.match(read(hers.folder, hers.state.setName), /clip jam[^]*Glimmer = bright pad/);
+    assert.doesNotMatch(read(hers.folder, hers.state.setName), /frozen/);
+    assert.match(
+      read(
+        his.folder,
+        readdirSync(his.folder).find((name) => name.includes("my copy")),
+      ),
+      /clip doodle/,
+    );
 
-  // What reached Ben is what her Live rendered.
-  const onlyFileIn = (...path) => {
-    const names = readdirSync(join(...path));
-    assert.equal(names.length, 1);
-    return readFileSync(join(...path, names[0]));
-  };
-  assert.deepEqual(onlyFileIn(his.folder, ".tessolar/sounds"), onlyFileIn(hers.folder, "Samples/Processed/Freeze"));
+    // What reached Ben is what her Live rendered.
+    const onlyFileIn = (...path) => {
+      const names = readdirSync(join(...path));
+      assert.equal(names.length, 1);
+      return readFileSync(join(...path, names[0]));
+    };
+    assert.deepEqual(onlyFileIn(his.folder, ".tessolar/sounds"), onlyFileIn(hers.folder, "Samples/Processed/Freeze"));
 
-  await ana.view.click("Settings");
-  assert.match(await ana.view.act("Check Live"), /are ready for live work/);
-  await ana.live.do("add_line", { track: "Bass", line: "clip unsaved" });
-  await ana.view.act("Save automatically");
-  await ana.live.bringToFront();
-  await until("the set to be saved", () => read(hers.folder, hers.state.setName).includes("clip unsaved"));
-}, { computers: 2 });
+    await ana.view.click("Settings");
+    assert.match(await ana.view.act("Check Live"), /are ready for live work/);
+    await ana.live.do("add_line", { track: "Bass", line: "clip unsaved" });
+    await ana.view.act("Save automatically");
+    await ana.live.bringToFront();
+    await until("the set to be saved", () => read(hers.folder, hers.state.setName).includes("clip unsaved"));
+  },
+  { computers: 2 },
+);

@@ -31,19 +31,28 @@ sandboxTest("the overlay shows its marks over other windows, and lets light and 
 
 sandboxTest("the overlay's page nests boxes, sets names as text, and forgets who has gone", async ({ ana }) => {
   const overlay = await openOverlay(ana);
-  const paint = (marks, picks) => overlay.evaluate(async (...both) => {
-    paint(...both);
-    await document.fonts.load("500 12px Geist");
-    document.getAnimations().forEach((animation) => animation.finish());
-    return [...document.querySelectorAll(".box, .pointer")].map((shape) => {
-      const [{ x, y, width }, tag] = [shape, shape.querySelector(".tag")].map((each) => each.getBoundingClientRect());
-      return { name: shape.textContent.trim(), x, y, width, tag: tag.toJSON() };
-    });
-  }, marks, picks);
+  const paint = (marks, picks) =>
+    overlay.evaluate(
+      async (...both) => {
+        paint(...both);
+        await document.fonts.load("500 12px Geist");
+        document.getAnimations().forEach((animation) => animation.finish());
+        return [...document.querySelectorAll(".box, .pointer")].map((shape) => {
+          const [{ x, y, width }, tag] = [shape, shape.querySelector(".tag")].map((each) =>
+            each.getBoundingClientRect(),
+          );
+          return { name: shape.textContent.trim(), x, y, width, tag: tag.toJSON() };
+        });
+      },
+      marks,
+      picks,
+    );
 
   const rect = [50, 60, 100, 40];
-  const [top, second, first, pointer] =
-    await paint([mark("p", { name: "<b>Ben</b>", color: 99 })], [pick("Ana", rect), pick("Cleo", rect, 2), pick("Dev", [300, 5, 20, 20])]);
+  const [top, second, first, pointer] = await paint(
+    [mark("p", { name: "<b>Ben</b>", color: 99 })],
+    [pick("Ana", rect), pick("Cleo", rect, 2), pick("Dev", [300, 5, 20, 20])],
+  );
   assert.deepEqual([first.x, first.y, first.width], [48, 58, 104]);
   assert.deepEqual([second.x, second.y, second.width], [45, 55, 110]);
   assert.ok(first.tag.bottom <= first.y + 2 && second.tag.left >= first.tag.right - 2, "the names stand side by side");
@@ -51,7 +60,10 @@ sandboxTest("the overlay's page nests boxes, sets names as text, and forgets who
   assert.deepEqual([pointer.name, pointer.x, pointer.y], ["<b>Ben</b>", 197, 98]);
   assert.deepEqual(await overlay.evaluate(() => [...document.fonts].map(({ status }) => status)), ["loaded"]);
 
-  assert.deepEqual((await paint([], [pick("Cleo", rect)])).map(({ name }) => name), ["Cleo"]);
+  assert.deepEqual(
+    (await paint([], [pick("Cleo", rect)])).map(({ name }) => name),
+    ["Cleo"],
+  );
   assert.deepEqual(await paint([], []), []);
 
   const foreignScriptRan = await overlay.evaluate(() => {

@@ -29,10 +29,15 @@ sandboxTest("web links that lead elsewhere go to the browser, and all others now
   await ana.launch();
   await ana.view.arriveAt("/desktop/setup");
   const follow = async (href, target = "") => {
-    await ana.view.evaluate((attributes) => {
-      document.querySelector("#link")?.remove();
-      document.body.prepend(Object.assign(document.createElement("a"), { id: "link", textContent: "link", ...attributes }));
-    }, { href, target });
+    await ana.view.evaluate(
+      (attributes) => {
+        document.querySelector("#link")?.remove();
+        document.body.prepend(
+          Object.assign(document.createElement("a"), { id: "link", textContent: "link", ...attributes }),
+        );
+      },
+      { href, target },
+    );
     await ana.view.page.click("#link");
   };
 
@@ -46,24 +51,31 @@ sandboxTest("web links that lead elsewhere go to the browser, and all others now
   await until("the second address to be opened", () => ana.opened().length > 1);
 
   assert.deepEqual(ana.opened(), ["https://elsewhere.example/a?b=c%20d", `${sandbox.origin}/app`]);
-  assert.deepEqual((await ana.browser.pages()).map((page) => page.url()), [`${sandbox.origin}/desktop/setup`]);
+  assert.deepEqual(
+    (await ana.browser.pages()).map((page) => page.url()),
+    [`${sandbox.origin}/desktop/setup`],
+  );
 });
 
 sandboxTest("panel mode docks the window on top at the right, and gives its place back", async ({ ana }) => {
   await ana.launch();
   await ana.view.arriveAt("/desktop/setup");
   const window = await ana.desktop.window(MAIN_WINDOW);
-  const placedSo = (what, matches) => until(what, async () => {
-    const placement = await ana.desktop.placement(window);
-    assert.ok(matches(placement), JSON.stringify(placement));
-    return placement;
-  });
+  const placedSo = (what, matches) =>
+    until(what, async () => {
+      const placement = await ana.desktop.placement(window);
+      assert.ok(matches(placement), JSON.stringify(placement));
+      return placement;
+    });
   const before = await placedSo("the first size", ({ width, height }) => width === 1280 && height === 800);
   const FRAME = 4;
 
   await ana.view.invoke("set_panel_mode", { on: true });
-  await placedSo("the panel", ({ x, width, height, onTop }) =>
-    onTop && width === 420 && height === 860 && Math.abs(x + width - SCREEN.width) <= FRAME);
+  await placedSo(
+    "the panel",
+    ({ x, width, height, onTop }) =>
+      onTop && width === 420 && height === 860 && Math.abs(x + width - SCREEN.width) <= FRAME,
+  );
 
   await ana.view.invoke("set_panel_mode", { on: false });
   await placedSo("the old place", (placement) => JSON.stringify(placement) === JSON.stringify(before));

@@ -9,10 +9,16 @@ async function invite(project) {
 
 export function people({ project }) {
   const requireReviews = (on) => service(`/projects/${project.id}/review-flow`, { on }).then(() => "Saved.");
-  return card("People",
+  return card(
+    "People",
     project.members.map(({ name, email, role }) => row(name, email, badge(role))),
     project.role === "owner" && [
       toggle("Review first", "Members send their changes for review.", project.reviewFlow, requireReviews),
-      controls(input("invitee", "E-mail address"), select("role", ["member", "listener"]), button("Invite", () => invite(project))),
-    ]);
+      controls(
+        input("invitee", "E-mail address"),
+        select("role", ["member", "listener"]),
+        button("Invite", () => invite(project)),
+      ),
+    ],
+  );
 }

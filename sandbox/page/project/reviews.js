@@ -30,5 +30,8 @@ export function reviews({ project, local, run }) {
     primaryButton("Accept", () => accept(run, reviewId)),
   ];
   const mayReview = Boolean(local) && !local.state.readOnly;
-  return card("Reviews", open.map(({ id, author, note }) => row(`${author.name}'s changes`, note, mayReview && choices(id))));
+  return card(
+    "Reviews",
+    open.map(({ id, author, note }) => row(`${author.name}'s changes`, note, mayReview && choices(id))),
+  );
 }

@@ -10,7 +10,13 @@ async function signOut() {
 }
 
 export function account({ me, desktop }) {
-  return card("This computer",
+  return card(
+    "This computer",
     row(desktop.computerName, `Signed in as ${me.name} (${me.email})`, button("Sign out", signOut)),
-    row(`Tessolar ${desktop.version}`, "The desktop app", button("Check for updates", () => invoke("check_for_updates"))));
+    row(
+      `Tessolar ${desktop.version}`,
+      "The desktop app",
+      button("Check for updates", () => invoke("check_for_updates")),
+    ),
+  );
 }

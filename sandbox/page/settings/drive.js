@@ -2,7 +2,12 @@ import { button, primaryButton } from "../actions.js";
 import { badge, card, row, select, valueOf } from "../elements.js";
 import { invoke } from "../outside.js";
 
-const STATES = { unmounted: ["Not mounted"], mounting: ["Connecting", "warn"], mounted: ["Mounted", "good"], error: ["Failed", "warn"] };
+const STATES = {
+  unmounted: ["Not mounted"],
+  mounting: ["Connecting", "warn"],
+  mounted: ["Mounted", "good"],
+  error: ["Failed", "warn"],
+};
 
 async function mount() {
   const location = valueOf("location");
@@ -18,8 +23,20 @@ export async function drive({ desktop }) {
   const active = desktop.mount === "mounting" || desktop.mount === "mounted";
   const controls = active
     ? [desktop.mount === "mounted" && button("Open folder", openFolder), button("Dismount", dismount)]
-    : [select("location", (await invoke("choose_location")).letters.map((letter) => `${letter}:`)), primaryButton("Mount", mount)];
-  return card("Drive",
-    row(active ? `Tessolar (${location})` : "Tessolar", desktop.mountError ?? "Your storage as a drive on this computer.",
-        badge(...STATES[desktop.mount]), ...controls));
+    : [
+        select(
+          "location",
+          (await invoke("choose_location")).letters.map((letter) => `${letter}:`),
+        ),
+        primaryButton("Mount", mount),
+      ];
+  return card(
+    "Drive",
+    row(
+      active ? `Tessolar (${location})` : "Tessolar",
+      desktop.mountError ?? "Your storage as a drive on this computer.",
+      badge(...STATES[desktop.mount]),
+      ...controls,
+    ),
+  );
 }

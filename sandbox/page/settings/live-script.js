@@ -10,7 +10,12 @@ async function install(choose) {
 async function check() {
   const { ok, checks, live, script } = await invoke("collab_live_check");
   if (ok) return `Live ${live} and script ${script} are ready for live work.`;
-  throw new Error(checks.filter((each) => !each.ok).map(({ name, detail }) => detail ?? name).join("\n"));
+  throw new Error(
+    checks
+      .filter((each) => !each.ok)
+      .map(({ name, detail }) => detail ?? name)
+      .join("\n"),
+  );
 }
 
 function describe({ connected, connectedVersion, installed, installedVersion }) {
@@ -21,11 +26,25 @@ function describe({ connected, connectedVersion, installed, installedVersion }) 
 export async function liveScript() {
   const [status, autosave] = await Promise.all([invoke("live_script_status"), invoke("autosave_status")]);
   const setAutosave = (on) => invoke("set_autosave", { on }).then(() => "Saved.");
-  return card("Ableton Live",
-    row("The Tessolar script", "It tells Tessolar when you save, and what Live shows.", describe(status),
-        button("Install the script", () => install(false))),
-    row("User Library", status.userLibrary, button("Choose another…", () => install(true))),
+  return card(
+    "Ableton Live",
+    row(
+      "The Tessolar script",
+      "It tells Tessolar when you save, and what Live shows.",
+      describe(status),
+      button("Install the script", () => install(false)),
+    ),
+    row(
+      "User Library",
+      status.userLibrary,
+      button("Choose another…", () => install(true)),
+    ),
     row("Ready for live work?", "The script checks itself and Live.", button("Check Live", check)),
-    toggle("Save automatically", `While Live is in front and stopped. Live work saves every ${autosave.liveEvery} seconds anyway.`,
-           autosave.on, setAutosave));
+    toggle(
+      "Save automatically",
+      `While Live is in front and stopped. Live work saves every ${autosave.liveEvery} seconds anyway.`,
+      autosave.on,
+      setAutosave,
+    ),
+  );
 }
