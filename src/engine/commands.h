@@ -41,15 +41,14 @@ Result<MachineCheck> engine_machine_check(Engine& engine, const Path& manifest_f
 Result<EngineDiff> engine_diff(Engine& engine, const Path& first, const Path& second);
 
 /// Writes the set to `out` and gathers the files that it uses into the project folder.
-Result<Pack> engine_pack(Engine& engine, const Path& set, const Path& project_folder,
-                         const Path& out, const std::optional<Path>& base_manifest);
+Result<Pack> engine_pack(Engine& engine, const Path& set, const Path& project_folder, const Path& out,
+                         const std::optional<Path>& base_manifest);
 
 /// Never answers the outcome `Error`: that is a failure.
-Result<Merge> engine_merge(Engine& engine, const Sides& sides, const Path& out,
-                           std::string_view their_name, const std::optional<Path>& choices_file);
+Result<Merge> engine_merge(Engine& engine, const Sides& sides, const Path& out, std::string_view their_name,
+                           const std::optional<Path>& choices_file);
 
-Result<Carried> engine_carry(Engine& engine, const Sides& sides, const Path& out,
-                             const PluginLists& lists);
+Result<Carried> engine_carry(Engine& engine, const Sides& sides, const Path& out, const PluginLists& lists);
 Result<Losses> engine_losses(Engine& engine, const Sides& sides, const PluginLists& lists);
 
 /// The audio clips of a frozen track.

@@ -64,7 +64,8 @@ TEST(EngineCommands, FailOnAnErrorOrAnAnswerOfAnotherShape) {
 }
 
 TEST(EngineCommands, ADiffIsKeptWholeButForItsOk) {
-    ScriptedEngine scripted({"", R"(answer {"ok":true,"summary":"Added Bass.","list":[1]})", R"(answer {"summary":7})"});
+    ScriptedEngine scripted(
+        {"", R"(answer {"ok":true,"summary":"Added Bass.","list":[1]})", R"(answer {"summary":7})"});
 
     const auto diff = must(engine_diff(scripted.engine, "a", "b"));
     EXPECT_EQ(diff.summary, "Added Bass.");

@@ -116,8 +116,8 @@ TEST(Engine, AStartCheckThatHangsCountsAsNoServeMode) {
 }
 
 TEST(Engine, StoppingEndsACommandUnderWayAndStartsNoOtherProcess) {
-    for (const auto& script : {Script{"hang"}, Script{"", "hang"}, Script{"", "say ?", "", "hang"},
-                               Script{"fail no serve mode", "hang"}}) {
+    for (const auto& script :
+         {Script{"hang"}, Script{"", "hang"}, Script{"", "say ?", "", "hang"}, Script{"fail no serve mode", "hang"}}) {
         SCOPED_TRACE(testing::PrintToString(script));
         ScriptedEngine scripted(script);
         const auto answer = run_until_it_hangs(scripted, script, [&] {

@@ -19,8 +19,7 @@ enum class Progress : std::uint8_t { silent, shown };
 Result<bool> pack_draft(Collab& collab, const Path& folder, const State& state, Progress progress);
 
 /// Packs a set into a new draft, without queueing it. None when its fingerprint is `previous_fp`.
-Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder,
-                                           const Path& set,
+Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, const Path& set,
                                            const std::optional<std::string>& previous_fp);
 
 }  // namespace tessolar::collab

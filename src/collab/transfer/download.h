@@ -26,12 +26,11 @@ struct DownloadItem {
 };
 
 /// Fetches one file.
-Result<> download_files(Collab& collab, std::string_view url, const Path& target,
-                            std::string_view sha256);
+Result<> download_files(Collab& collab, std::string_view url, const Path& target, std::string_view sha256);
 
 /// Fetches up to `workers` files at once. After a failure no further file is begun, and the first failure is the
 /// result. `on_progress` may be empty; it runs on the calling thread.
 Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
-                               const std::function<void(const DownloadProgress&)>& on_progress = {});
+                           const std::function<void(const DownloadProgress&)>& on_progress = {});
 
 }  // namespace tessolar::collab

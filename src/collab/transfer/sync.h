@@ -25,13 +25,11 @@ using ExistingFileRule = std::variant<Leave, KeepCopy, Replace>;
 
 /// Brings a folder to a version's file list, with download progress for the web application, and saves the cache.
 /// A list with an unsafe path changes nothing.
-Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder,
-                                HashCache& cache, std::span<const service::DownloadFile> files,
-                                const ExistingFileRule& rule);
+Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder, HashCache& cache,
+                            std::span<const service::DownloadFile> files, const ExistingFileRule& rule);
 
 /// The same for a project folder with its own cache. Files that differ move to `keep_folder`; without one they stay.
 Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,
-                                   std::span<const service::DownloadFile> files,
-                                   const std::optional<Path>& keep_folder);
+                               std::span<const service::DownloadFile> files, const std::optional<Path>& keep_folder);
 
 }  // namespace tessolar::collab

@@ -62,7 +62,9 @@ ApiResult<> put_content(const http::Client& storage, const std::string& url, con
         .method = http::Method::put,
         .url = url,
         .headers = {{"Content-Type", "application/octet-stream"}},
-        .file_body = {{.file = &*reader, .size = file.size, .approve = std::bind_front(&ContentCheck::approve, &check)}},
+        .file_body = {{.file = &*reader,
+                       .size = file.size,
+                       .approve = std::bind_front(&ContentCheck::approve, &check)}},
     });
     if (check.differs()) return file_changed();
     if (!response && response.error().kind == http::Failure::Kind::file) {

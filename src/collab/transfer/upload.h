@@ -26,18 +26,16 @@ using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t tota
 inline constexpr std::string_view file_changed_code = "file_changed";
 
 /// The set, then each of the manifest's files that is in the project folder.
-[[nodiscard]] std::vector<UploadFile> upload_list_for_manifest(const Path& folder,
-                                                               const Path& set,
+[[nodiscard]] std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set,
                                                                const engine::Manifest& manifest);
 
 /// Sends the contents that storage lacks, each once and with up to three attempts, and commits them. A content is
 /// hashed as it is sent, and one that has changed is neither completed nor committed. `on_progress` may be empty.
 service::ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string_view project_id,
-                                      std::span<const UploadFile> files, const UploadProgress& on_progress = {});
+                                  std::span<const UploadFile> files, const UploadProgress& on_progress = {});
 
 /// Uploads a set with its files, and shows the web application how far it is.
 service::ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
-                                              const Path& folder, const Path& set,
-                                              const engine::Manifest& manifest);
+                                          const Path& folder, const Path& set, const engine::Manifest& manifest);
 
 }  // namespace tessolar::collab

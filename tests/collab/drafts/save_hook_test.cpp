@@ -115,8 +115,9 @@ TEST_F(SaveHook, WarnsOfAnotherSetUpToTwoFoldersDown) {
     save(folder / "a" / "b" / "Idea.als", song());
     save(folder / "a" / "b" / "c" / "Deep.als", song());
 
-    EXPECT_THAT(messages("other_set"),
-                ElementsAre("Tessolar keeps track of Song.als in this project. Changes saved in Idea.als are not shared."));
+    EXPECT_THAT(
+        messages("other_set"),
+        ElementsAre("Tessolar keeps track of Song.als in this project. Changes saved in Idea.als are not shared."));
     EXPECT_TRUE(queued_sets().empty());
 }
 

@@ -66,9 +66,9 @@ TEST(SafeJoin, RefusesWhatLeavesTheFolderReachesItsStateOrNamesADevice) {
 }
 
 TEST(SafeJoin, AcceptsEveryOtherName) {
-    for (const auto& path : std::vector<std::string>{"Samples/Kick 01.wav", "Prøver/音.wav", repeated("a", 1024),
-                                                     "Samples/.tessolar/a", ".tessolar2/a", ".hidden", "a..b", "null.wav",
-                                                     "COM10.wav", "Console/Aux send.wav", "TESSOL~1.wav", "Takes./a"}) {
+    for (const auto& path : std::vector<std::string>{
+             "Samples/Kick 01.wav", "Prøver/音.wav", repeated("a", 1024), "Samples/.tessolar/a", ".tessolar2/a",
+             ".hidden", "a..b", "null.wav", "COM10.wav", "Console/Aux send.wav", "TESSOL~1.wav", "Takes./a"}) {
         EXPECT_EQ(rel_set_path("Song", must(safe_join("Song", path))), path);
     }
 }

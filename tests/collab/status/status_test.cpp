@@ -20,9 +20,9 @@ TEST_F(LocalStatus, IsEmptyWhereNothingCanBeRead) {
 
     put_file(folder / ".tessolar" / "queue.json", "{");
     put_file(folder / ".tessolar" / "carried.json", "{}");
-    const json::Value expected = json::Object{{"folder", to_text(folder)}, {"state", ada.project(id).state},
-                                              {"waiting", 0},              {"stopped", nullptr},
-                                              {"lastBackup", nullptr},     {"newer", json::Array{}}};
+    const json::Value expected =
+        json::Object{{"folder", to_text(folder)}, {"state", ada.project(id).state}, {"waiting", 0},
+                     {"stopped", nullptr},        {"lastBackup", nullptr},          {"newer", json::Array{}}};
     EXPECT_EQ(local_status(ada.collab, id), expected);
 }
 

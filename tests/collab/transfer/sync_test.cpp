@@ -16,7 +16,8 @@ using testing::ElementsAre;
 struct Sync : SharedSong {
     service::DownloadFile listed(std::string path, const std::string& bytes) {
         const auto sha256 = service.add_content(id, bytes);
-        return {.path = std::move(path), .sha256 = sha256, .size = bytes.size(), .url = service.content_url(id, sha256)};
+        return {
+            .path = std::move(path), .sha256 = sha256, .size = bytes.size(), .url = service.content_url(id, sha256)};
     }
 
     Result<> sync(const std::vector<service::DownloadFile>& files, const ExistingFileRule& rule) {
@@ -69,9 +70,9 @@ TEST_F(Sync, AFileThatCannotBeKeptIsNotOverwritten) {
 
 TEST_F(Sync, AListWithAnUnsafePathChangesNothing) {
     const auto state = contents_of(folder / ".tessolar" / "state.json");
-    EXPECT_EQ(failure_of(sync({listed("Samples/kick.wav", "bang"), listed(".tessolar./state.json", "{}")},
-                              KeepCopy{keep})),
-              "The project lists a file at a path this app will not write: .tessolar./state.json");
+    EXPECT_EQ(
+        failure_of(sync({listed("Samples/kick.wav", "bang"), listed(".tessolar./state.json", "{}")}, KeepCopy{keep})),
+        "The project lists a file at a path this app will not write: .tessolar./state.json");
 
     EXPECT_EQ(contents_of(kick), "boom");
     EXPECT_EQ(contents_of(folder / ".tessolar" / "state.json"), state);
