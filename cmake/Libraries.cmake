@@ -41,6 +41,7 @@ endif()
 
 if(WIN32)
     target_link_libraries(lib::asio INTERFACE ws2_32 mswsock)
+    add_library(lib::automation INTERFACE IMPORTED GLOBAL)
 endif()
 
 # Those builds are static, so their headers must be told, and what they call must be linked.
@@ -49,6 +50,18 @@ if(MINGW)
     target_link_libraries(lib::curl INTERFACE ws2_32 crypt32 bcrypt normaliz)
     target_compile_definitions(lib::curl INTERFACE CURL_STATICLIB)
     target_compile_definitions(lib::pcre2 INTERFACE PCRE2_STATIC)
+endif()
+
+# MinGW's UI Automation headers declare no client. Wine's do, but the rest of their folder must stay out of sight.
+if(MINGW)
+    find_path(automation_INCLUDE_DIR uiautomationclient.idl PATHS /usr/include/wine/wine/windows
+              NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(automation_headers ${PROJECT_BINARY_DIR}/automation-headers)
+    file(MAKE_DIRECTORY ${automation_headers})
+    foreach(header uiautomationclient.h uiautomationcore.h)
+        file(CREATE_LINK ${automation_INCLUDE_DIR}/${header} ${automation_headers}/${header} SYMBOLIC)
+    endforeach()
+    target_include_directories(lib::automation INTERFACE ${automation_headers})
 endif()
 
 if(LINUX)

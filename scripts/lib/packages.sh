@@ -10,7 +10,7 @@ packages_tests=(dbus-daemon gnome-keyring minisign nodejs npm libgmock-dev libgt
 packages_bench=(curl nginx-light openssl)
 packages_drive=(fuse3 rclone)
 packages_lint=(clang-format-19 clang-tidy-19)
-packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix make perl wine wine64)
+packages_windows=(dpkg-dev g++-mingw-w64-x86-64-posix libwine-dev make perl wine wine64)
 packages_program=(qt6-base-dev qt6-webchannel-dev qt6-webengine-dev)
 packages_sandbox=(
     dbus-bin dbus-daemon gnome-keyring libnss3-tools openssl

@@ -20,6 +20,7 @@
 #include "link/live_link.h"
 #include "live/live.h"
 #include "live/script/installer.h"
+#include "overlay/overlay.h"
 #include "settings/account.h"
 #include "settings/start_at_login.h"
 #include "settings/store.h"
@@ -87,6 +88,12 @@ struct Modules {
     // Live
     live::ScriptInstaller script_installer{places, settings};
     live::Live live{collab, platform.windows};
+    overlay::Overlay overlay{.clock = clock,
+                             .settings = settings,
+                             .session = live.session,
+                             .link = link,
+                             .windows = platform.windows,
+                             .window = toolkit.overlay_window};
 
     // Keeping the program itself current
     updater::UpdateFlow updates{config, places.local_data, toolkit.dialogs, threads, update_handover(*this)};

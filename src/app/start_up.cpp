@@ -36,6 +36,7 @@ link::LinkHandlers link_handlers(Modules& app) {
         .status_changed = [&app] { live::end_session_on_link_change(app.live); },
         .saved = [&app](const Path& set, const auto& uids) { collab::on_set_saved(app.collab, set, uids); },
         .session_state = [&app](const json::Value& report) { live::apply_session_state(app.live, report); },
+        .pointer = [&app](const json::Value& message) { app.overlay.pointers.store_peer_pointer(message); },
     };
 }
 
@@ -44,6 +45,7 @@ void start_background_work(Modules& app, const settings::Settings& stored, bool 
     link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app));
     collab::start_draft_uploader(app.collab);
     collab::start_status_poll(app.collab);
+    overlay::start_overlay_threads(app.overlay, app.threads);
     if (signed_in) app.start_at_login.sync_autostart(stored.autostart);
     app.updates.start_update_loop(app.clock);
     app.threads.spawn("autosave", [&app] { live::autosave_loop(app.live.autosave, app.clock); });

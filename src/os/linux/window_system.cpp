@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 #include "os/file.h"
+#include "os/linux/published_tree.h"
 #include "os/linux/x11_connection.h"
 
 namespace tessolar::os {
@@ -53,6 +54,16 @@ public:
         return window ? process_image(*window) : std::nullopt;
     }
 
+    std::optional<FrontWindow> front_window() override {
+        const auto focused = x11_.number(x11_.root(), "_NET_ACTIVE_WINDOW");
+        if (!focused) return std::nullopt;
+        const auto owner = root_owner(*focused);
+        const auto program = process_image(*focused);
+        const auto rect = x11_.rect_of(owner);
+        if (!program || !rect || !is_on_screen(owner)) return std::nullopt;
+        return FrontWindow{owner, *program, *rect};
+    }
+
     std::vector<MainWindow> main_windows() override {
         std::vector<MainWindow> windows;
         for (const xcb_window_t window : x11_.numbers(x11_.root(), "_NET_CLIENT_LIST")) {
@@ -91,7 +102,46 @@ public:
         x11_.synchronise();
     }
 
+    std::optional<MousePointer> mouse_pointer() override {
+        const auto pointer = x11_.ask(xcb_query_pointer, xcb_query_pointer_reply, x11_.root());
+        if (!pointer) return std::nullopt;
+        return MousePointer{
+            .position = {pointer->root_x, pointer->root_y},
+            .over = program_window_under_pointer(pointer->child),
+            .left_button_down = (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1) != 0,
+        };
+    }
+
+    Result<std::unique_ptr<ElementTree>> open_element_tree() override {
+        if (!x11_.is_open()) return fail("there is no X display");
+        return open_published_tree(x11_);
+    }
+
 private:
+    [[nodiscard]] xcb_window_t root_owner(xcb_window_t window) const {
+        constexpr int most_owners = 16;  // Nothing keeps windows from owning each other.
+        for (int count = 0; count < most_owners; ++count) {
+            const auto owner = x11_.number(window, "WM_TRANSIENT_FOR");
+            if (!owner || *owner == x11_.root()) break;
+            window = *owner;
+        }
+        return window;
+    }
+
+    [[nodiscard]] bool is_on_screen(xcb_window_t window) const {
+        const auto attributes = x11_.ask(xcb_get_window_attributes, xcb_get_window_attributes_reply, window);
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    /// The window manager wraps a program's window in frames of its own, and marks it with `WM_STATE`.
+    [[nodiscard]] xcb_window_t program_window_under_pointer(xcb_window_t window) const {
+        while (window != XCB_NONE && x11_.numbers(window, "WM_STATE").empty()) {
+            const auto pointer = x11_.ask(xcb_query_pointer, xcb_query_pointer_reply, window);
+            window = pointer ? pointer->child : xcb_window_t{XCB_NONE};
+        }
+        return window;
+    }
+
     /// The name that the program was started by, which is also what a program under Wine is known by.
     [[nodiscard]] std::optional<std::string> process_image(xcb_window_t window) const {
         const auto process = x11_.number(window, "_NET_WM_PID");

@@ -37,6 +37,22 @@ std::optional<std::uint32_t> X11Connection::number(xcb_window_t window, std::str
     return list.front();
 }
 
+std::string X11Connection::text(xcb_window_t window, std::string_view property) const {
+    constexpr std::uint32_t most_words = 1U << 18U;
+    const auto reply =
+        ask(xcb_get_property, xcb_get_property_reply, false, window, atom(property), XCB_ATOM_ANY, 0U, most_words);
+    if (!reply || reply->format != 8) return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())), reply->value_len};
+}
+
+std::optional<ScreenRect> X11Connection::rect_of(xcb_window_t window) const {
+    constexpr std::int16_t origin = 0;
+    const auto size = ask(xcb_get_geometry, xcb_get_geometry_reply, window);
+    const auto corner = ask(xcb_translate_coordinates, xcb_translate_coordinates_reply, window, root_, origin, origin);
+    if (!size || !corner) return std::nullopt;
+    return ScreenRect{corner->dst_x, corner->dst_y, size->width, size->height};
+}
+
 void X11Connection::synchronise() const {
     ask(xcb_get_input_focus, xcb_get_input_focus_reply);
     while (auto* const event = xcb_poll_for_queued_event(native())) Free{}(event);

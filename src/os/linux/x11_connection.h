@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/screen_rect.h"
 
 namespace tessolar::os {
 
@@ -46,6 +49,11 @@ public:
     [[nodiscard]] std::vector<std::uint32_t> numbers(xcb_window_t window, std::string_view property) const;
     /// The first of them, unless it is 0.
     [[nodiscard]] std::optional<std::uint32_t> number(xcb_window_t window, std::string_view property) const;
+    /// A property that is text; empty when the window lacks it.
+    [[nodiscard]] std::string text(xcb_window_t window, std::string_view property) const;
+
+    /// Where the window's content is on the screen, without the window manager's frame.
+    [[nodiscard]] std::optional<ScreenRect> rect_of(xcb_window_t window) const;
 
     /// Returns when the server has carried out every request so far, and drops what it had to say about them.
     void synchronise() const;

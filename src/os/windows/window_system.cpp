@@ -8,6 +8,7 @@
 
 #include "base/path.h"
 #include "base/scope_exit.h"
+#include "os/windows/ui_automation.h"
 
 namespace tessolar::os {
 namespace {
@@ -67,6 +68,19 @@ class Win32WindowSystem final : public WindowSystem {
 public:
     std::optional<std::string> foreground_process_image() override { return process_image(GetForegroundWindow()); }
 
+    std::optional<FrontWindow> front_window() override {
+        auto* const focused = GetForegroundWindow();
+        auto program = process_image(focused);
+        auto* const owner = GetAncestor(focused, GA_ROOTOWNER);
+        RECT edges{};
+        if (!program || owner == nullptr || IsIconic(owner) || !GetWindowRect(owner, &edges)) return std::nullopt;
+        return FrontWindow{
+            .id = reinterpret_cast<WindowId>(owner),
+            .program = *std::move(program),
+            .rect = ScreenRect::from_edges(edges.left, edges.top, edges.right, edges.bottom),
+        };
+    }
+
     std::vector<MainWindow> main_windows() override {
         std::vector<MainWindow> windows;
         EnumWindows(collect_main_window, reinterpret_cast<LPARAM>(&windows));
@@ -91,6 +105,18 @@ public:
         // One call, so that none of the user's own keys comes between ours.
         SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT));
     }
+
+    std::optional<MousePointer> mouse_pointer() override {
+        POINT position{};
+        if (!GetCursorPos(&position)) return std::nullopt;
+        return MousePointer{
+            .position = {position.x, position.y},
+            .over = reinterpret_cast<WindowId>(GetAncestor(WindowFromPoint(position), GA_ROOT)),
+            .left_button_down = GetAsyncKeyState(VK_LBUTTON) < 0,
+        };
+    }
+
+    Result<std::unique_ptr<ElementTree>> open_element_tree() override { return open_ui_automation(); }
 };
 
 }  // namespace

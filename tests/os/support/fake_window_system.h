@@ -27,6 +27,11 @@ public:
     Guarded<std::vector<Keys>> pressed;
     /// Called on the pressing thread.
     Guarded<std::function<void(const Keys&)>> on_press;
+    /// Of whichever window is in front; none while that is minimised.
+    Guarded<std::optional<os::ScreenRect>> front_rect;
+    Guarded<std::optional<os::MousePointer>> pointer;
+    /// What every window shows. While it is null, the element tree cannot be opened.
+    Guarded<std::shared_ptr<os::Element>> root_element;
 
     /// Adds a window behind the others.
     os::WindowId open(std::string program, std::int64_t area = 1) {
@@ -39,6 +44,12 @@ public:
         if (front == 0) return std::nullopt;
         return windows.lock()->at(front - 1).program;
     }
+    std::optional<os::FrontWindow> front_window() override {
+        const auto program = foreground_process_image();
+        const auto rect = front_rect.copy();
+        if (!program || !rect) return std::nullopt;
+        return os::FrontWindow{in_front, *program, *rect};
+    }
     std::vector<os::MainWindow> main_windows() override { return windows.copy(); }
     void bring_to_front(os::WindowId window) override {
         if (lets_windows_come_to_front) in_front = window;
@@ -49,6 +60,19 @@ public:
         pressed.lock()->push_back(keys);
         if (const auto react = on_press.copy()) react(keys);
     }
+    std::optional<os::MousePointer> mouse_pointer() override { return pointer.copy(); }
+    Result<std::unique_ptr<os::ElementTree>> open_element_tree() override {
+        if (!root_element.copy()) return fail("This desktop has no element tree.");
+        return std::make_unique<Tree>(*this);
+    }
+
+private:
+    struct Tree final : os::ElementTree {
+        explicit Tree(FakeWindowSystem& of) : desktop(of) {}
+        std::shared_ptr<os::Element> root_of(os::WindowId) override { return desktop.root_element.copy(); }
+
+        FakeWindowSystem& desktop;
+    };
 };
 
 }  // namespace tessolar::test
