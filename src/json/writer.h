@@ -29,7 +29,8 @@ public:
     void write(const T& thing) {
         if constexpr (Record<T>) {
             open('{');
-            describe(Tag<T>{}).for_each_member(thing, [&](auto key, const auto& field) { write_member(key, field); });
+            describe(Tag<T>{}).for_each_member(thing,
+                                               [&](const auto& key, const auto& field) { write_member(key, field); });
             close('}');
         } else if constexpr (std::is_convertible_v<T, std::string_view> && !std::is_null_pointer_v<T>) {
             write_string(thing);
