@@ -49,7 +49,7 @@ export class Computer {
   }
 
   #environment() {
-    const { env, origin, certificates } = this.sandbox;
+    const { env, origin, certificates, updateKey, reportEndpoint } = this.sandbox;
     return {
       ...env,
       PATH: `${join(HARNESS, "bin")}:${env.PATH}`,
@@ -65,6 +65,8 @@ export class Computer {
       TESSOLAR_SANDBOX_ORIGIN: origin,
       TESSOLAR_SANDBOX_AUTHORITY: certificates.authority,
       TESSOLAR_SANDBOX_LINK_PORT: String(this.linkPort),
+      TESSOLAR_SANDBOX_UPDATE_KEY: updateKey,
+      TESSOLAR_SANDBOX_REPORT_ENDPOINT: reportEndpoint,
       TESSOLAR_SANDBOX_BROWSER_FLAGS: [
         "--disable-gpu",
         `--remote-debugging-port=${this.debugPort}`,

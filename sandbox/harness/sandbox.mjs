@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { makeCertificates } from "./certificates.mjs";
 import { Computer } from "./computer.mjs";
 import { HARNESS, installProgram } from "./folders.mjs";
+import { signRelease } from "./releases.mjs";
 import { Service } from "./service.mjs";
 
 const PEOPLE = ["Ana", "Ben", "Cleo", "Dev", "Eli", "Fay", "Gus", "Hana"];
@@ -52,6 +53,10 @@ export class Sandbox {
     this.certificates = await makeCertificates(this.folder);
     this.service = await Service.start(this);
     this.origin = this.service.origin;
+    const { key, release } = await signRelease(this.folder);
+    await this.service.ask("POST", "/sandbox/release", release);
+    this.updateKey = key;
+    this.reportEndpoint = (await this.service.ask("GET", "/sandbox/reports")).dsn;
     this.computers = names.map((name) => new Computer(this, name));
     await Promise.all(this.computers.map((computer) => computer.boot({ ownScreen })));
   }

@@ -11,9 +11,14 @@ export function listen(event, handler) {
 }
 
 /** Asks the stand-in service: a GET, or with a body a POST. It rejects with an error that has the `status`. */
-export async function service(path, body) {
+export const service = (path, body) => ask(`/web${path}`, body);
+
+/** The same for the controls that only a sandbox has. */
+export const behindTheScenes = (path, body) => ask(`/sandbox${path}`, body);
+
+async function ask(address, body) {
   const post = { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) };
-  const answer = await fetch(`/web${path}`, body && post).catch(() => {
+  const answer = await fetch(address, body && post).catch(() => {
     throw new Error("The service cannot be reached.");
   });
   const content = answer.status === 204 ? null : await answer.json();

@@ -4,6 +4,7 @@ import { account } from "./settings/account.js";
 import { drive } from "./settings/drive.js";
 import { liveScript } from "./settings/live-script.js";
 import { preferences } from "./settings/preferences.js";
+import { upkeep } from "./settings/upkeep.js";
 
 /** One file of settings/ each. A section gets `{ me, desktop }`, the account and `desktop_info`, and gives a card. */
 const SECTIONS = [
@@ -11,6 +12,7 @@ const SECTIONS = [
   drive,
   liveScript,
   preferences,
+  upkeep,
 ];
 
 export async function settingsView(context) {

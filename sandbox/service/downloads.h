@@ -13,6 +13,8 @@ struct Release {
     std::string installer;
     /// The content of a ".minisig" file. The host has no key: whoever publishes a release signs it.
     std::string signature;
+    /// The installer is served with one byte changed.
+    bool damaged = false;
 };
 
 /// The downloads host: the update manifest at "/desktop/latest.json", and the installer at "/desktop/installer".

@@ -4,9 +4,9 @@ packages_build=(
     ca-certificates ccache cmake g++ git mold ninja-build pkg-config python3
     libasio-dev libcurl4-openssl-dev libfmt-dev libpcre2-dev libsecret-1-dev libssl-dev libunistring-dev
     libxcb1-dev libxcb-xtest0-dev
-    libcpp-httplib-dev nlohmann-json3-dev
+    libcpp-httplib-dev minisign nlohmann-json3-dev
 )
-packages_tests=(dbus-daemon gnome-keyring minisign nodejs npm libgmock-dev libgtest-dev)
+packages_tests=(dbus-bin dbus-daemon gnome-keyring libgmock-dev libgtest-dev)
 packages_bench=(curl nginx-light openssl)
 packages_drive=(fuse3 rclone)
 packages_lint=(clang-format-19 clang-tidy-19)
