@@ -25,6 +25,12 @@ if(MINGW)
     add_compile_options(-Wa,-mbig-obj)
 endif()
 
+# Without futexes, GCC 12's atomic waits lose wake-ups (its bug 106183). Every std::stop_callback ends in one, so a
+# thread that is told to stop could hang. This makes them use real semaphores.
+if(MINGW)
+    add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
+endif()
+
 set(TESSOLAR_SANITIZERS "" CACHE STRING "The value of -fsanitize=, or nothing")
 if(TESSOLAR_SANITIZERS)
     add_compile_options(-fsanitize=${TESSOLAR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <latch>
 
+#include "base/support/latch.h"
 #include "base/support/results.h"
 #include "desktop/support/main_thread.h"
 #include "json/read.h"
@@ -96,7 +96,7 @@ TEST_F(CommandTable, AnExceptionIsReportedAndAnsweredAndHarmsNoLaterInvocation) 
 }
 
 TEST_F(CommandTable, PoolCommandsRunSideBySideAndLeaveTheMainThreadFree) {
-    std::latch together(3);
+    test::Latch together(3);
     table.add("mount", on_pool, takes(), [&] { together.arrive_and_wait(); });
     table.add("desktop_info", on_main, takes(), [&] {
         together.count_down();

@@ -39,12 +39,11 @@ sandboxTest("a damaged update is refused, and the program starts again", async (
 sandboxTest("a crash is reported by the next start, in envelopes that Sentry's own parser reads", async ({ sandbox, ana }) => {
   const received = async () => (await sandbox.service.ask("GET", "/sandbox/reports")).reports;
   await ana.launch([], { env: { TESSOLAR_SENTRY_TEST: "" } });
-  await ana.signIn();
   await until("the test error and the session", async () => (await received()).length === 2);
   assert.equal(await ana.program.stop("SIGSEGV"), "SIGSEGV");
 
   await ana.launch();
-  await ana.view.arriveAt("/app");
+  await ana.view.arriveAt("/desktop/setup");
   assert.equal(await ana.quit(), 0);
 
   const envelopes = (await received()).map(({ envelope }) => envelope);

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <future>
-#include <latch>
 
 #include "app/support/whole_computer.h"
+#include "base/support/latch.h"
 #include "monitoring/support/reporting.h"
 #include "os/environment.h"
 
@@ -83,7 +83,7 @@ TEST_F(Reporting, NothingFromATimeWithoutConsentIsEverSent) {
 }
 
 TEST_F(Reporting, SwitchingOffForgetsWhatHasNotLeftYet) {
-    std::latch switched_off(1);
+    Latch switched_off(1);
     service.inject("POST *", sandbox::fault::before([&] { switched_off.wait(); }));
     CrashReports reports(config, folder.path(), clock, true);
     reports.start_session();

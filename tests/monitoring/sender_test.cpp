@@ -2,8 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include <latch>
-
+#include "base/support/latch.h"
 #include "monitoring/support/reporting.h"
 
 namespace tessolar::test {
@@ -64,7 +63,7 @@ TEST_F(Sending, HonoursEveryFormOfALimitForEverything) {
 }
 
 TEST_F(Sending, AFullQueueDropsWhatComesLater) {
-    std::latch queue_is_full(1);
+    Latch queue_is_full(1);
     service.inject("POST *", sandbox::fault::before([&] { queue_is_full.wait(); }));
     sender.send({event, Object{}});
     EXPECT_TRUE(service.wait_for_requests("POST *"));

@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include <latch>
 #include <set>
 
 #include "base/support/eventually.h"
+#include "base/support/latch.h"
 #include "collab/support/shared_song.h"
 
 namespace tessolar::test {
@@ -85,7 +85,7 @@ TEST_F(Download, SaysWhereItCouldNotWrite) {
 
 TEST_F(Download, FetchesSideBySideAndReportsEachFile) {
     const auto items = numbered_items(20);
-    std::latch all_asking(download_workers);
+    Latch all_asking(download_workers);
     service.inject("GET *", fault::before([&] { all_asking.arrive_and_wait(); }), sandbox::times(download_workers));
     must(fetch_all(items, download_workers));
 
@@ -105,7 +105,7 @@ TEST_F(Download, ByteProgressFallsBackWithAFailedAttempt) {
             return shown && expected(shown->bytes_done);
         });
     };
-    std::latch second_attempt(1);
+    Latch second_attempt(1);
     ada.collab.service.http.stall_timeout = 2s;
     service.inject("GET *", fault::stall());
     service.inject("GET *", fault::before([&] { second_attempt.wait(); }));
