@@ -133,11 +133,12 @@ void CrashReports::send_recorded_crash(const State& state) {
     }
     // The record stays until it has arrived: a start at login often comes before the network. The service knows
     // a repeated event by its id.
-    sender_->send({Report::Kind::event, scrubber_.scrub_event(crash->event), [this, session = crash->session] {
-                       os::discard(crash_file_);
-                       const auto later = state_.lock();
-                       if (is_reporting(*later) && session.is_object()) sender_->send({Report::Kind::session, session});
-                   }});
+    const auto on_settled = [this, &sender = *sender_, session = crash->session] {
+        os::discard(crash_file_);
+        const auto later = state_.lock();
+        if (later->crash_reports_on && session.is_object()) sender.send({Report::Kind::session, session});
+    };
+    sender_->send({Report::Kind::event, scrubber_.scrub_event(crash->event), on_settled});
 }
 
 void CrashReports::prepare_for_crash(const State& state) {

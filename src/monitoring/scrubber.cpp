@@ -65,8 +65,8 @@ public:
     /// Nothing when the engine refuses the text or gives up on it.
     [[nodiscard]] std::optional<std::string> apply(std::string_view text) const {
         constexpr auto options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_UNSET_EMPTY;
-        // No match is replaced by something twice as long.
-        std::string masked(2 * text.size() + 1, '\0');
+        // No match is replaced by something three times as long.
+        std::string masked(3 * text.size() + 1, '\0');
         PCRE2_SIZE size = masked.size();
         if (!code_ ||
             pcre2_substitute(code_.get(), units(text), text.size(), 0, options, nullptr, nullptr, units(replacement_),

@@ -17,7 +17,7 @@ TEST(Scrubbing, MasksPathsAddressesFileNamesAndTokens) {
         {R"(Failed to read 'C:\Users\Me Too\Song.als': denied)", "Failed to read '[path]': denied"},
         {R"('/home/me too")", "'[path]'"},
         {"GET /drive/dav/Projects/Beat 1.als failed", "GET /drive/dav/[path] [file] failed"},
-        {"/dav/Projects/Set.als?depth=1 /dav/", "/dav/[path]?depth=1 /dav/[path]"},
+        {"/dav/Projects/Set.als?depth=1", "/dav/[path]?depth=1"},
         {R"(\\server\share\Set.als /Users/me/x.wav /opt/x.wav x/tmp/y)", "[path] [path] /opt/[file] x/tmp/y"},
         {R"(path=C:\Users\a abcC:\Users\a éC:\a)", R"(path=[path] abcC:\Users\a éC:\a)"},
         {"file:///C:/Users/x.als", "file:///C:/Users/[file]"},
@@ -26,6 +26,7 @@ TEST(Scrubbing, MasksPathsAddressesFileNamesAndTokens) {
         {"to Ada.L+x@mail.example.org, ?u=ben%40example.org a@b a@b@c.de", "to [email], ?u=[email] a@b a@[email]"},
         {"sent tsl_a\"b/c and Basic YWRhOnRzbF9h=", "sent [token] and [token]"},
         {R"("C:\My Music\tsl_x")", R"("[path]")"},
+        {"/dav/", "/dav/[path]"},
         {"", ""},
     };
     for (const auto& [text, masked] : cases) EXPECT_EQ(scrubber.scrub_text(text), masked);
