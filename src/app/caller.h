@@ -19,4 +19,4 @@ using ListenerId = std::uint32_t;
 /// Gets an event's payload as JSON text.
 using Listener = std::function<void(const std::string& payload)>;
 
-} // namespace tessolar::app
+}  // namespace tessolar::app

@@ -23,4 +23,4 @@ private:
     std::unique_ptr<Parts> parts_;
 };
 
-} // namespace tessolar::app
+}  // namespace tessolar::app

@@ -13,4 +13,4 @@ inline constexpr std::string_view style_nonce_placeholder = "__STYLE_NONCE__";
 /// Call it anew for each request.
 [[nodiscard]] std::string with_page_policy(std::string_view html);
 
-} // namespace tessolar::app
+}  // namespace tessolar::app

@@ -14,4 +14,4 @@ Config built_in_config() {
     return config;
 }
 
-} // namespace tessolar::config
+}  // namespace tessolar::config

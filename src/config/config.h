@@ -47,4 +47,4 @@ struct Config {
 /// The configuration that this program was built with (the `TESSOLAR_*` CMake settings).
 [[nodiscard]] Config built_in_config();
 
-} // namespace tessolar::config
+}  // namespace tessolar::config

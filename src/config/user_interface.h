@@ -27,4 +27,4 @@ inline constexpr std::string_view overlay_page_url = "tessolar-app://localhost/o
 inline constexpr std::string_view content_security_policy =
     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; connect-src http: https:";
 
-} // namespace tessolar::config
+}  // namespace tessolar::config

@@ -53,4 +53,4 @@ protected:
     virtual void open_folder_chooser(const std::string& title, PathReply reply) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

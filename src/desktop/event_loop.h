@@ -31,4 +31,4 @@ template <class Question>
     return reply.wait();
 }
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

@@ -21,4 +21,4 @@ public:
     virtual void emit_json(std::string_view event, std::string payload) = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

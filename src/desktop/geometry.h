@@ -27,4 +27,4 @@ struct Monitor {
     Size work_area_size;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

@@ -13,4 +13,4 @@ public:
     virtual void open_setup_page() = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

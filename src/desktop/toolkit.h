@@ -19,4 +19,4 @@ struct Toolkit {
     OverlayWindow& overlay_window;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

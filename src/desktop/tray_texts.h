@@ -21,4 +21,4 @@ public:
     virtual void post_tray_refresh() = 0;
 };
 
-} // namespace tessolar::desktop
+}  // namespace tessolar::desktop

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* not_removed = "Could not remove the sign-in from this computer.";
 
-} // namespace
+}  // namespace
 
 Result<std::optional<DeviceSignIn>> Account::load_sign_in() const {
     auto email = store_.load_settings().email;
@@ -65,4 +65,4 @@ Result<std::optional<std::string>> Account::remove_sign_in_locked(Store::Edit& e
     return email;
 }
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

@@ -53,4 +53,4 @@ private:
     os::CredentialStore& credentials_;
 };
 
-} // namespace tessolar::settings
+}  // namespace tessolar::settings

@@ -62,4 +62,4 @@ private:
     std::vector<T> entries_;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -59,4 +59,4 @@ private:
     std::optional<std::filesystem::path> choice_;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -25,4 +25,4 @@ std::optional<json::Value> RecordingEvents::wait_for(std::string_view event,
     return std::move(found->payload);
 }
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

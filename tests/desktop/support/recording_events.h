@@ -32,4 +32,4 @@ public:
                                         const std::function<bool(const json::Value&)>& matches = {}) const;
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

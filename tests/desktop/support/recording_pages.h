@@ -14,4 +14,4 @@ public:
     void open_setup_page() override { shown.add(Page::setup); }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

@@ -27,4 +27,4 @@ public:
     void post_tray_refresh() override { ++refreshes; }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test

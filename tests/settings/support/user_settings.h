@@ -34,4 +34,4 @@ struct SignedIn : UserSettings {
     }
 };
 
-} // namespace tessolar::test
+}  // namespace tessolar::test
