@@ -69,4 +69,8 @@ public:
 /// The desktop that this process runs on. Without one, there are no windows and no key is pressed.
 std::unique_ptr<WindowSystem> open_window_system();
 
+/// Lets another process bring its window to the front. Windows grants that only to the process that the user has just
+/// started or is working in, which may pass it on.
+void yield_foreground();
+
 }  // namespace tessolar::os

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "config/config.h"
+#include "os/window_system.h"
 #include "qt/text.h"
 
 namespace tessolar::qt {
@@ -58,6 +59,7 @@ bool hand_over(const Arguments& arguments, const QDeadlineTimer& deadline) {
     QLocalSocket socket;
     socket.connectToServer(socket_name());
     if (!socket.waitForConnected(time_left())) return false;
+    os::yield_foreground();
     write_arguments(socket, arguments);
     socket.waitForBytesWritten(time_left());
     return socket.bytesAvailable() > 0 || socket.waitForReadyRead(time_left());

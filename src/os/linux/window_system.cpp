@@ -166,4 +166,6 @@ std::unique_ptr<WindowSystem> open_window_system() {
     return std::make_unique<X11WindowSystem>();
 }
 
+void yield_foreground() {}  // any X11 client may ask for the front
+
 }  // namespace tessolar::os

@@ -125,4 +125,8 @@ std::unique_ptr<WindowSystem> open_window_system() {
     return std::make_unique<Win32WindowSystem>();
 }
 
+void yield_foreground() {
+    AllowSetForegroundWindow(ASFW_ANY);
+}
+
 }  // namespace tessolar::os
