@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "sandbox/service/downloads.h"
-#include "sandbox/service/report_intake.h"
 #include "sandbox/service/drives.h"
+#include "sandbox/service/report_intake.h"
 #include "sandbox/service/routes.h"
 #include "sandbox/service/service.h"
 

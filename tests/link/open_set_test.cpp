@@ -21,7 +21,8 @@ struct OpeningASet : testing::Test, ListeningLink {
 
     void watch_for_live() {
         threads.spawn("watcher", [this] {
-            watch_live_process(link, [] { return std::vector<std::string>{"explorer.exe", "Ableton Live 12 Suite.exe"}; });
+            watch_live_process(link,
+                               [] { return std::vector<std::string>{"explorer.exe", "Ableton Live 12 Suite.exe"}; });
         });
         ASSERT_TRUE(clock.await_waiters());
     }
@@ -69,7 +70,8 @@ TEST_F(OpeningASet, WaitsSixMinutesForALiveThatIsStarting) {
 }
 
 TEST(LiveProcess, IsKnownByItsFileName) {
-    for (const auto* name : {"Ableton Live 12 Suite.exe", "ABLETON LIVE.EXE"}) EXPECT_TRUE(link::is_live_exe_name(name));
+    for (const auto* name : {"Ableton Live 12 Suite.exe", "ABLETON LIVE.EXE"})
+        EXPECT_TRUE(link::is_live_exe_name(name));
     for (const auto* name : {"AbletonLive.exe", "Ableton Live 12.exe.bak", "C:\\Ableton Live 12.exe"}) {
         EXPECT_FALSE(link::is_live_exe_name(name)) << name;
     }

@@ -31,7 +31,8 @@ TEST_F(LinkRequests, GiveUpOnAScriptThatStopsReading) {
     script.stop_reading();
 
     Result<> sent;
-    for (int count = 0; sent && count < 1000; ++count) sent = send_to_live(link, "x", {{"x", std::string(500'000, 'x')}});
+    for (int count = 0; sent && count < 1000; ++count)
+        sent = send_to_live(link, "x", {{"x", std::string(500'000, 'x')}});
     EXPECT_THAT(failure_of(sent), testing::StartsWith("Could not send to Live: "));
     EXPECT_TRUE(eventually([&] { return !is_connected(link); }));
 }
@@ -83,7 +84,8 @@ TEST_F(LinkRequests, AProbeThatNeverEndsFails) {
     script.hello();
     script.on("probe", [&](const json::Value& probe) {
         script.send("probe_result", {{"id", probe["id"]}, {"name", "undo"}, {"ok", true}});
-        if (eventually([&] { return !link.probe_results.lock()->empty(); }) && clock.await_waiters()) clock.advance(30s);
+        if (eventually([&] { return !link.probe_results.lock()->empty(); }) && clock.await_waiters())
+            clock.advance(30s);
     });
     EXPECT_EQ(failure_of(probe_live_script(link, 30s)), "Ableton did not answer. Restart Ableton and try again.");
 }
