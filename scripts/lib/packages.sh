@@ -6,7 +6,7 @@ packages_build=(
     libxcb1-dev libxcb-xtest0-dev
     libcpp-httplib-dev minisign nlohmann-json3-dev
 )
-packages_tests=(dbus-bin dbus-daemon gnome-keyring libgmock-dev libgtest-dev)
+packages_tests=(dbus-bin dbus-daemon gnome-keyring libgmock-dev libgtest-dev openbox xvfb)
 packages_bench=(curl nginx-light openssl)
 packages_drive=(fuse3 rclone)
 packages_lint=(clang-format-19 clang-tidy-19)
