@@ -6,7 +6,8 @@ import { fileURLToPath } from "node:url";
 export const HARNESS = dirname(fileURLToPath(import.meta.url));
 export const SANDBOX = dirname(HARNESS);
 export const BUILD = resolve(SANDBOX, "../build");
-export const BIN = join(BUILD, "release/bin");
+/** The programs of the release build; another build folder may stand in, for a second checkout at work. */
+export const BIN = process.env.TESSOLAR_SANDBOX_BIN ?? join(BUILD, "release/bin");
 
 /** Installs the sandbox's build of the program in `folder`, with the stand-ins beside it. Gives the program's file. */
 export function installProgram(folder) {
