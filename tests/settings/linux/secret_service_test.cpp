@@ -10,16 +10,11 @@
 #include "os/support/temp_folder.h"
 #include "settings/support/credential_store_contract.h"
 
-// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the sanitizers ask for these by name.
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming): the sanitizer asks for it by name.
 
 /// GIO leaves a few bytes behind for each locked entry that libsecret finds.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:g_malloc0\n";
-}
-
-/// GLib's threads use locks of their own, which the sanitizer cannot see.
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libglib-2.0.so\ncalled_from_lib:libgobject-2.0.so\ncalled_from_lib:libgio-2.0.so\n";
 }
 
 // NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
