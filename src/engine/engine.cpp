@@ -58,7 +58,11 @@ void Engine::stop_engine() {
 
 Engine::Served Engine::serve(const Path& program, const Arguments& arguments) {
     for (int attempt = 0; attempt < serve_attempts && no_serve_path_ != program; ++attempt) {
-        if (is_closing()) return closing();
+        if (is_closing()) {
+            // Its process has been ended; the pipes go with it.
+            session_.reset();
+            return closing();
+        }
 
         if (!session_ || session_->program() != program) {
             if (const auto started = start_session(program); !started) {

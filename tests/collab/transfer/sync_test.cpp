@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "base/sha256.h"
 #include "collab/support/shared_song.h"
 #include "json/write.h"
@@ -104,6 +106,26 @@ TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     must(os::set_modified(kick, hashed_at + 1ms));
     EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
     EXPECT_EQ(cache.entries.at(path_key(kick)).sha256, sha256_hex("bang"));
+}
+
+TEST(FileHash, AFileOver4GiBIsKnownByItsWholeSizeWithoutBeingRead) {
+    const TempFolder folder;
+    const auto big = put_file(folder / "Stems" / "Mix.wav", "");
+    constexpr std::uint64_t size = (std::uint64_t{1} << 32) + 1;
+    std::filesystem::resize_file(big, size);
+    const auto modified_ms = must(os::link_info(big)).modified_ms();
+
+    HashCache cache{.file = folder / "hashes.json"};
+    // A size cut to 32 bits would make this entry, and any listing of one byte, fit.
+    cache.entries[path_key(big)] = {.size = 1, .modified_ms = modified_ms, .sha256 = "cut"};
+    EXPECT_FALSE(cached_file_hash(cache, big, "cut", 1));
+
+    cache.entries[path_key(big)] = {.size = size, .modified_ms = modified_ms, .sha256 = "whole"};
+    cache.changed = true;
+    save_hash_cache(cache);
+    auto again = read_hash_cache(cache.file);
+    EXPECT_TRUE(cached_file_hash(again, big, "whole", size));
+    EXPECT_FALSE(again.changed);
 }
 
 TEST(FileHash, CoversAFileOfSeveralBuffers) {
