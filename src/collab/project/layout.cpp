@@ -107,8 +107,8 @@ Path compare_set(const Path& folder, std::string_view version_id) {
     return merges_dir(folder) / to_path(formatted("{}{}.als", compare_set_prefix, version_id));
 }
 
-bool is_compare_set_name(std::string_view file_name) {
-    return file_name.starts_with(compare_set_prefix) && file_name.ends_with(".als");
+bool is_compare_file_name(std::string_view file_name) {
+    return file_name.starts_with(compare_set_prefix);
 }
 
 Path MergeDir::plan() const {

@@ -69,7 +69,8 @@ Path merges_dir(const Path& folder);
 Path incoming_set(const Path& folder);
 Path carried_set(const Path& folder);
 Path compare_set(const Path& folder, std::string_view version_id);
-bool is_compare_set_name(std::string_view file_name);
+/// A compared set, or what a fetch of one that was cut off left behind.
+bool is_compare_file_name(std::string_view file_name);
 
 /// The folder of one merge or review preview, and the files in it.
 struct MergeDir {

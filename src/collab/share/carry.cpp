@@ -59,7 +59,7 @@ void discard_compare_sets(const Path& folder) {
     const auto entries = os::list_folder(layout::merges_dir(folder));
     if (!entries) return;
     for (const auto& entry : *entries) {
-        if (layout::is_compare_set_name(entry.name)) os::discard(entry.path);
+        if (layout::is_compare_file_name(entry.name)) os::discard(entry.path);
     }
 }
 

@@ -183,6 +183,7 @@ TEST_F(Sharing, OnlyTheLastSetFetchedForComparingIsKept) {
         return download_set_for_compare(bo.collab, bo.client, id, folder(bo), version_id);
     };
     EXPECT_EQ(contents_of(must(fetch(service.head(id).id))), first_song);
+    put_file(collab::layout::merges_dir(folder(bo)) / "compare-cut-off.als.part", "half");
     publish(ada, "melody", "hook");
     const auto newest = must(fetch(service.head(id).id));
     EXPECT_THAT(names_in(newest.parent_path()), ElementsAre(to_text(newest.filename())));
