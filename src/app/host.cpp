@@ -36,7 +36,7 @@ struct Host::Parts {
     std::unique_ptr<os::WindowSystem> windows = os::open_window_system();
     std::unique_ptr<os::DriveLetters> drive_letters = os::system_drive_letters(places);
     monitoring::CrashReports crash_reports{config, places.local_data, clock,
-                                           settings::read_settings(places.config).crash_reports};
+                                           settings::read_crash_report_consent(places.config)};
 };
 
 Host::Host(config::Config config, int argc, char** argv)

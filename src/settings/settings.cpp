@@ -40,6 +40,11 @@ std::optional<Settings> try_read_settings(const std::filesystem::path& config_di
     return std::nullopt;
 }
 
+bool read_crash_report_consent(const std::filesystem::path& config_dir) {
+    const auto stored = try_read_settings(config_dir);
+    return stored && stored->crash_reports;
+}
+
 Result<> write_settings(const std::filesystem::path& config_dir, const Settings& settings) {
     return os::write_json_atomic(settings_file(config_dir), json::pretty(settings));
 }

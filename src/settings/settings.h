@@ -40,6 +40,10 @@ struct Settings {
 /// As `read_settings`, but nothing when the file is there and cannot be read.
 [[nodiscard]] std::optional<Settings> try_read_settings(const std::filesystem::path& config_dir);
 
+/// Whether the user allows crash reports, read without the lock before anything else runs. A file that is there but
+/// cannot be read just now may hold a no, so it counts as one: nothing is sent that the user may have refused.
+[[nodiscard]] bool read_crash_report_consent(const std::filesystem::path& config_dir);
+
 /// Creates the folder and replaces the file in one step. Changes go through `Store`, which holds the lock for this.
 Result<> write_settings(const std::filesystem::path& config_dir, const Settings& settings);
 

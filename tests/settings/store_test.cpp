@@ -5,6 +5,7 @@
 #include "base/support/results.h"
 #include "base/threads.h"
 #include "os/support/temp_folder.h"
+#include "settings/support/unreadable_file.h"
 
 namespace tessolar::test {
 namespace {
@@ -61,6 +62,17 @@ TEST_F(SettingsStore, ADamagedFileReadsAsTheDefaultsAndTheNextChangeReplacesIt) 
         must(store.set_live_pointers(false));
         EXPECT_EQ(store.load_settings(), Settings{.live_pointers = false}) << damaged;
     }
+}
+
+TEST_F(SettingsStore, ConsentToCrashReportsNeedsAFileThatCanBeRead) {
+    const auto consent = [&] { return settings::read_crash_report_consent(file.parent_path()); };
+    EXPECT_TRUE(consent()) << "no file yet";
+    put_file(file, R"({"crash_reports": false)");
+    EXPECT_TRUE(consent()) << "a damaged file";
+
+    must(store.set_crash_reports_setting(true));
+    const auto held = make_unreadable(file);
+    EXPECT_FALSE(consent()) << "the file may hold a no";
 }
 
 TEST_F(SettingsStore, ChoosingALocationEndsADismount) {

@@ -65,7 +65,7 @@ void WholeComputer::start() {
 }
 
 Result<> WholeComputer::try_start() {
-    crash_reports_.emplace(config, places.local_data, clock, settings::read_settings(places.config).crash_reports);
+    crash_reports_.emplace(config, places.local_data, clock, settings::read_crash_report_consent(places.config));
     const app::Platform platform{
         .config = config,
         .places = places,
