@@ -1,12 +1,14 @@
 // Starts the program and a bare web view in turn, on one sandbox computer and on the same page.
 // Neither has a debugging port: the page itself reports that it has loaded.
-import { execFileSync } from "node:child_process";
 import { EventEmitter, once } from "node:events";
 import { readFileSync } from "node:fs";
 import { extname, join } from "node:path";
-import { BIN, SANDBOX } from "../../sandbox/harness/folders.mjs";
+import { fileURLToPath } from "node:url";
 import { findProcesses } from "../../sandbox/harness/processes.mjs";
 import { PATIENCE_MS, until } from "../../sandbox/harness/wait.mjs";
+import { builtPrograms, startSandbox } from "../support/sandbox.mjs";
+
+const SANDBOX = fileURLToPath(new URL("../../sandbox", import.meta.url));
 
 const PAGE = "/desktop/setup";
 const REPORT = `<script>addEventListener("load", () => fetch("/loaded"));</script>`;
@@ -36,9 +38,7 @@ const median = (samples) => samples.sort((a, b) => a - b)[Math.floor(samples.len
 
 /** Prints the figure's line. `measure({ loadedAfterMs, processes })` gives the cost of one start. */
 export async function compare({ name, atMost, rounds, measure }) {
-  execFileSync(join(SANDBOX, "../scripts/sandbox"), ["--build"], { stdio: ["ignore", 2, 2] });
-  const { Sandbox } = await import("../../sandbox/harness/sandbox.mjs"); // needs what has just been installed
-  const sandbox = await Sandbox.start();
+  const sandbox = await startSandbox();
   try {
     const [computer] = sandbox.computers;
     const origin = `https://localhost:${await sandbox.serveSite(servePage)}`;
@@ -46,7 +46,10 @@ export async function compare({ name, atMost, rounds, measure }) {
     const sides = [
       () =>
         computer.startProgram([], { env: { TESSOLAR_SANDBOX_ORIGIN: origin, TESSOLAR_SANDBOX_BROWSER_FLAGS: flags } }),
-      () => computer.start(join(BIN, "bare-web-view"), [origin + PAGE], { env: { QTWEBENGINE_CHROMIUM_FLAGS: flags } }),
+      () =>
+        computer.start(join(builtPrograms(), "bare-web-view"), [origin + PAGE], {
+          env: { QTWEBENGINE_CHROMIUM_FLAGS: flags },
+        }),
     ];
     const costs = [[], []];
     for (const side of sides) await costOf(side, () => {}); // warms the caches
