@@ -12,7 +12,6 @@ inline constexpr std::string_view app_name = "Tessolar";
 /// Names the application's own folders.
 inline constexpr std::string_view identifier = "com.tessolar.desktop";
 inline constexpr std::string_view package_name = "tessolar-desktop";
-inline constexpr std::string_view description = "Tessolar desktop app";
 
 inline constexpr std::string_view share_link_scheme = "tessolar";
 

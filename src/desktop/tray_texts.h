@@ -13,7 +13,7 @@ class TrayTexts {
 public:
     virtual ~TrayTexts() = default;
 
-    /// The storage notice below the drive's state; nothing removes it.
+    /// The storage notice below the drive's state; without a text, the notice goes.
     virtual void set_tray_notice(std::optional<std::string> notice) = 0;
     /// The line about the shared projects; nothing means that they are up to date.
     virtual void set_tray_collab_status(std::optional<std::string> status) = 0;
