@@ -14,6 +14,8 @@ template <class E>
 std::string error_text(const E& error) {
     if constexpr (std::is_constructible_v<std::string, E>) {
         return std::string(error);
+    } else if constexpr (requires { std::string(error.text); }) {
+        return error.text;
     } else {
         return testing::PrintToString(error);
     }

@@ -6,6 +6,7 @@
 #include "base/threads.h"
 #include "live/script/version.h"
 #include "live/support/script_computer.h"
+#include "os/environment.h"
 #include "os/file_system.h"
 
 namespace tessolar::live {
@@ -42,7 +43,9 @@ TEST_F(Installer, ReplacesTheScriptAndKeepsItsSettings) {
 TEST_F(Installer, SettingsThatOnlyTheStagingFolderHoldsSurviveFurtherFailures) {
     write_script(staging, "0.5.9");
     put_file(staging / "config.json", "the user's");
-    must(os::create_folder_link(bundled / "unreadable", library));
+    const auto linked = os::create_folder_link(bundled / "unreadable", library);
+    if (!linked && os::on_windows) GTEST_SKIP() << "Wine 8 has no junctions: " << linked.error().text;
+    must(linked);
     EXPECT_THAT(failure_of(install()), testing::StartsWith("Could not copy "));
 
     must(os::remove_file(bundled / "unreadable"));
@@ -115,10 +118,13 @@ TEST_F(Installer, ALaunchRemovesTheOldTestScriptButNothingThatOnlyLooksLikeIt) {
     write_script(not_live / "Tes_Solar", "0");
     put_file(preferences / "Tes_Solar", "a file");
     must(os::create_folders(resources));
-    must(os::create_folder_link(resources / "Tes_Solar", not_live / "Tes_Solar"));
-    EXPECT_FALSE(status().old_test_script);
-    installer.update_live_script_at_launch();
-    EXPECT_TRUE(holds_script(resources / "Tes_Solar"));
+    const auto linked = os::create_folder_link(resources / "Tes_Solar", not_live / "Tes_Solar");
+    if (linked || !os::on_windows) {  // Wine 8 has no junctions.
+        must(linked);
+        EXPECT_FALSE(status().old_test_script);
+        installer.update_live_script_at_launch();
+        EXPECT_TRUE(holds_script(resources / "Tes_Solar"));
+    }
 
     for (const Path& folder : {preferences, resources, installed.parent_path()}) {
         EXPECT_FALSE(status().installed);
