@@ -56,12 +56,14 @@ void TestClock::set_wall_time(WallTime time) {
     state_.lock()->wall = time;
 }
 
+std::size_t TestClock::waiters() const {
+    const auto state = state_.lock();
+    const auto is_ahead = [&](Instant deadline) { return deadline > state->steady; };
+    return static_cast<std::size_t>(std::ranges::count_if(state->deadlines, is_ahead));
+}
+
 bool TestClock::await_waiters(std::size_t count) const {
-    return eventually([&] {
-        const auto state = state_.lock();
-        const auto is_ahead = [&](Instant deadline) { return deadline > state->steady; };
-        return std::cmp_greater_equal(std::ranges::count_if(state->deadlines, is_ahead), count);
-    });
+    return eventually([&] { return waiters() >= count; });
 }
 
 }  // namespace tessolar::test

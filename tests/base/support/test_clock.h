@@ -27,6 +27,8 @@ public:
     /// Makes every thread but the test's own sleep until the clock is moved.
     void hold_sleeps(bool hold = true) { holds_sleeps_ = hold; }
 
+    /// How many threads are waiting for a moment that has not come, just now.
+    [[nodiscard]] std::size_t waiters() const;
     /// Returns once that many threads are waiting for a moment that has not come; false when they never do.
     [[nodiscard]] bool await_waiters(std::size_t count = 1) const;
 
