@@ -1,0 +1,103 @@
+// What is settled before rclone starts: the location, the command and its environment, the cache folders.
+
+#include <gtest/gtest.h>
+
+#include "base/support/results.h"
+#include "base/unicode.h"
+#include "drive/cache.h"
+#include "drive/location.h"
+#include "drive/rclone/command.h"
+#include "os/file.h"
+#include "os/file_system.h"
+#include "os/support/fake_drive_letters.h"
+#include "os/support/temp_folder.h"
+
+namespace tessolar::drive {
+namespace {
+
+using test::failure_of;
+using test::must;
+
+TEST(DriveLocation, IsALetterAndAColon) {
+    test::TempFolder folder;
+    test::FakeDriveLetters letters(folder.path());
+    EXPECT_EQ(must(check_mount_target(letters, " p: ")), 'P');
+    for (const auto* location : {"P:\\", "P", "1:", "", "  "}) {
+        EXPECT_EQ(failure_of(check_mount_target(letters, location)),
+                  formatted("{} is not a valid location.", trim(location)));
+    }
+    must(os::create_folders(letters.root('Q')));
+    EXPECT_EQ(failure_of(check_mount_target(letters, "q:")), "Drive letter Q: is in use. Choose another letter.");
+}
+
+TEST(DriveCommand, MountsByTheEnvironmentAndKeepsTheUsersRcloneSettingsOut) {
+    const MountParams params{
+        .origin = "https://tessolar.example//",
+        .user = "ada@example.test",
+        .obscured_password = "obscured",
+        .mount_point = "P:",
+        .cache_dir = "cache",
+        .rc = {.port = 5572, .password = "rc-secret"},
+    };
+    const auto command = rclone_mount_invocation("rclone", params);
+    EXPECT_EQ(command.arguments,
+              (std::vector<std::string>{"mount", ":webdav:", "P:", "--vfs-cache-mode", "full", "--vfs-cache-max-size",
+                                        "5G", "--cache-dir", "cache", "--dir-cache-time", "60s", "--vfs-write-back",
+                                        "1s", "--volname", "Tessolar", "--rc", "--rc-addr", "127.0.0.1:5572"}));
+    std::vector<std::pair<std::string, std::string>> environment;
+    for (const auto& [name, value] : command.environment) environment.emplace_back(name, value);
+    EXPECT_EQ(environment, (std::vector<std::pair<std::string, std::string>>{
+                               {"RCLONE_WEBDAV_URL", "https://tessolar.example/drive/dav/files/me"},
+                               {"RCLONE_WEBDAV_VENDOR", "nextcloud"},
+                               {"RCLONE_WEBDAV_NEXTCLOUD_CHUNK_SIZE", "4Mi"},
+                               {"RCLONE_WEBDAV_USER", "ada@example.test"},
+                               {"RCLONE_WEBDAV_PASS", "obscured"},
+                               {"RCLONE_RC_USER", "tessolar"},
+                               {"RCLONE_RC_PASS", "rc-secret"}}));
+    EXPECT_EQ(command.withheld_prefixes, std::vector<std::string>{"RCLONE_"});
+}
+
+TEST(DriveCache, OneFolderForEachAccountHoweverItIsWritten) {
+    const Path root = "root";
+    const auto folder = account_cache_dir(root, "ada@example.test");
+    EXPECT_EQ(account_cache_dir(root, "  Ada@Example.TEST "), folder);
+    EXPECT_NE(account_cache_dir(root, "ben@example.test"), folder);
+    const auto name = to_text(folder.filename());
+    EXPECT_EQ(name.size(), 16U);
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+}
+
+TEST(DriveCache, APurgeMovesTheFolderAsideAndDeletesOnlyRealFoldersInside) {
+    test::TempFolder folder;
+    const auto root = folder.path() / "vfs";
+    const auto ada = account_cache_dir(root, "ada@example.test");
+    must(os::create_folders(ada / "vfs"));
+    must(os::write_file(ada / "vfs" / "take.wav", "audio"));
+    const auto outside = folder.path() / "elsewhere";
+    must(os::create_folders(outside));
+    must(os::write_file(outside / "keep", ""));
+    const auto ben = account_cache_dir(root, "ben@example.test");
+    must(os::create_folder_link(ben, outside));
+    const auto leftover = root / ".trash-0123456789abcdef-1";
+    must(os::create_folders(leftover / "vfs"));
+    must(os::create_folders(root / "trash-not"));
+
+    {
+        Threads threads;
+        purge_account_cache(threads, root, "ada@example.test");
+        EXPECT_FALSE(os::exists(ada)) << "gone at once";
+        purge_account_cache(threads, root, "ben@example.test");
+        purge_account_cache(threads, root, "cleo@example.test");
+        threads.wait_until_idle();
+    }
+    EXPECT_TRUE(os::exists(outside / "keep")) << "a link is not followed";
+    EXPECT_TRUE(os::exists(ben));
+
+    sweep_trash_dirs(root);
+    EXPECT_FALSE(os::exists(leftover));
+    EXPECT_TRUE(os::exists(root / "trash-not"));
+    EXPECT_EQ(must(os::list_folder(root)).size(), 2U);
+}
+
+}  // namespace
+}  // namespace tessolar::drive

@@ -1,0 +1,90 @@
+// Stands in for rclone in the drive's tests. It does what the file "script" beside it says:
+//
+//   mount        serve | exit | exit-when-told
+//   errors       lines that it writes to its error output once it has started
+//   obscure      fail, to refuse the password
+//
+// Every run appends its arguments and environment to "runs", one line each, and a line "--" after them.
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "base/text.h"
+#include "os/environment.h"
+#include "os/file.h"
+#include "os/file_system.h"
+#include "os/launch.h"
+#include "os/pipe.h"
+
+namespace tessolar {
+namespace {
+
+using namespace std::chrono_literals;
+
+Path folder() {
+    return os::program_path().value().parent_path();
+}
+
+std::string script_line(std::string_view key) {
+    const auto script = os::read_file(folder() / "script").value_or("");
+    for (const auto line : split(script, '\n')) {
+        if (line.starts_with(key) && line.substr(key.size()).starts_with(' ')) {
+            return std::string(line.substr(key.size() + 1));
+        }
+    }
+    return {};
+}
+
+void write_to(std::size_t stream, std::string_view bytes) {
+    os::duplicate_our_stream(stream).value().write(bytes).value();
+}
+
+void note_run(const std::vector<std::string>& arguments) {
+    std::string run;
+    for (const auto& argument : arguments) run += "arg " + argument + '\n';
+    for (const auto& variable : os::environment_variables())
+        run += "env " + variable.name + '=' + variable.value + '\n';
+    const auto earlier = os::read_file(folder() / "runs").value_or("");
+    os::write_file(folder() / "runs", earlier + run + "--\n").value();
+}
+
+int obscure() {
+    os::PipeReader input(os::duplicate_our_stream(0).value());
+    std::string password;
+    std::string buffer(4096, '\0');
+    while (const auto count = input.read(buffer).value()) password += buffer.substr(0, count);
+    if (script_line("obscure") == "fail") return 1;
+    write_to(1, "obscured-" + std::to_string(password.size()) + "\n");
+    return 0;
+}
+
+int mount(const std::vector<std::string>& arguments) {
+    const auto behaviour = script_line("mount");
+    const auto errors = script_line("errors");
+    if (!errors.empty()) write_to(2, replace_all(errors, "\\n", "\n"));
+    if (behaviour == "exit") return 1;
+    if (behaviour == "exit-when-told") {
+        while (!os::exists(folder() / "told")) std::this_thread::sleep_for(5ms);
+        return 1;
+    }
+    os::create_folders(to_path(arguments.at(3))).value();
+    std::this_thread::sleep_for(10min);
+    return 0;
+}
+
+int run(const std::vector<std::string>& arguments) {
+    note_run(arguments);
+    const auto& mode = arguments.at(1);
+    if (mode == "obscure") return obscure();
+    if (mode == "mount") return mount(arguments);
+    return 1;
+}
+
+}  // namespace
+}  // namespace tessolar
+
+// Ends at once, without the checks of a sanitized build, which would take time that the drive counts.
+int main(int argc, char** argv) {
+    std::_Exit(tessolar::run(tessolar::os::launch_arguments(argc, argv)));
+}

@@ -1,0 +1,97 @@
+#include "drive/support/drive_computer.h"
+
+#include <atomic>
+#include <thread>
+
+#include "base/support/locations.h"
+#include "base/support/results.h"
+#include "base/text.h"
+#include "drive/waits.h"
+#include "os/environment.h"
+#include "os/file.h"
+
+namespace tessolar::test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+os::Places places_in(const Path& home) {
+    return {
+        .config = home / "config",
+        .data = home / "data",
+        .local_data = home / "local",
+        .temporary = home / "tmp",
+        .program = home / "program" / "tessolar",
+        .program_folder = home / "program",
+    };
+}
+
+}  // namespace
+
+DriveComputer::DriveComputer() : places(places_in(folder_.path())) {
+    must(os::create_folders(places.program_folder));
+    const auto rclone = places.program_folder / formatted("rclone{}", os::program_suffix);
+    must(os::copy_file(built_program("drive_test_rclone"), rclone));
+    clock.hold_sleeps();
+    script("mount serve");
+}
+
+DriveComputer::~DriveComputer() {
+    // A stop waits for the program on the clock, so the clock has to go on meanwhile.
+    std::atomic<bool> stopped = false;
+    std::jthread pump([&] {
+        while (!stopped) {
+            clock.advance(drive::drive_poll_interval);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    drive.manager.stop_for_good();
+    threads.stop_and_join();
+    stopped = true;
+}
+
+void DriveComputer::sign_in(const std::string& email, const std::string& token) {
+    must(account.store_sign_in({email, token}, "device-1"));
+}
+
+void DriveComputer::script(const std::string& text) {
+    must(os::write_file(places.program_folder / "script", text));
+}
+
+void DriveComputer::tell_to_exit() {
+    must(os::write_file(places.program_folder / "told", ""));
+}
+
+bool DriveComputer::advance_until(const std::function<bool()>& condition) {
+    // Time passes only while some thread waits for it, so that starting a program takes none.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        if (clock.waiters() > 0) clock.advance(drive::drive_poll_interval);
+        std::this_thread::sleep_for(2ms);
+    }
+    return condition();
+}
+
+std::vector<std::vector<std::string>> DriveComputer::runs() const {
+    std::vector<std::vector<std::string>> runs(1);
+    const auto text = os::read_file(places.program_folder / "runs").value_or("");
+    for (const auto line : split(text, '\n')) {
+        if (line == "--") {
+            runs.emplace_back();
+        } else if (!line.empty()) {
+            runs.back().emplace_back(line);
+        }
+    }
+    runs.pop_back();
+    return runs;
+}
+
+std::vector<std::vector<std::string>> DriveComputer::mounts() const {
+    auto all = runs();
+    std::erase_if(all, [](const auto& run) { return run.size() < 2 || run[1] != "arg mount"; });
+    return all;
+}
+
+}  // namespace tessolar::test
