@@ -58,7 +58,7 @@ private:
         json::Map<SoundStatus> states;
         json::Map<std::optional<Offer>> seen;
         json::Map<bool> use_choice;
-        bool listed_once;
+        bool listed_once = false;
     };
 
     Guarded<Known> known_;
