@@ -1,18 +1,34 @@
 #include "json/read.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "base/format.h"
+#include "base/unicode.h"
 #include "json/write.h"
 
 namespace tessolar::json {
 namespace {
 
+/// The string as JSON writes it, and with the control characters that JSON leaves as they are escaped as well: a
+/// failure text may reach the user.
+std::string quoted(const Value& string) {
+    std::string shown;
+    for (const char32_t character : to_characters(compact(string))) {
+        if (is_control(character)) {
+            shown += formatted("\\u{:04x}", static_cast<std::uint32_t>(character));
+        } else {
+            append_character(shown, character);
+        }
+    }
+    return shown;
+}
+
 std::string description_of(const Value& found) {
     if (found.is_array()) return "sequence";
     if (found.is_object()) return "map";
     if (found.is_null()) return "null";
-    if (found.is_string()) return formatted("string {}", compact(found));
+    if (found.is_string()) return formatted("string {}", quoted(found));
     if (found.is_bool()) return formatted("boolean `{}`", compact(found));
     if (found.as_u64() || found.as_i64()) return formatted("integer `{}`", compact(found));
     return formatted("floating point `{}`", compact(found));

@@ -80,6 +80,7 @@ TEST(Record, BecomesAValueWithSortedKeys) {
 TEST(Fields, DescribeAValueOfTheWrongKind) {
     expect_from_text<bool>({
         {R"("a\"\\\n")", R"(invalid type: string "a\"\\\n", expected a boolean at line 1 column 9)"},
+        {"\"\x7F\xC2\x85\"", R"(invalid type: string "\u007f\u0085", expected a boolean at line 1 column 5)"},
         {"-7", "invalid type: integer `-7`, expected a boolean at line 1 column 2"},
         {"1e20", "invalid type: floating point `1e20`, expected a boolean at line 1 column 4"},
         {" []", "invalid type: sequence, expected a boolean at line 1 column 1"},
