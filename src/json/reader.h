@@ -1,6 +1,6 @@
 #pragma once
 
-// What the templates of json/read.h stand on. Code outside src/json has no need of it.
+// What the templates of json/read.h stand on, and what a type that brings its own reader reads from.
 
 #include <cstddef>
 #include <cstdint>
