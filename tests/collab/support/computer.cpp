@@ -38,9 +38,14 @@ std::string role_text(sandbox::Role role) {
 }  // namespace
 
 Computer::Computer(World& in_world, std::string_view user_name)
+    : Computer(in_world, {std::make_shared<const TempFolder>(),
+                          in_world.service.add_device(to_ascii_lower(user_name) + "@example.test", user_name)}) {}
+
+Computer::Computer(World& in_world, const Disk& disk)
     : world(in_world),
-      device(world.service.add_device(to_ascii_lower(user_name) + "@example.test", user_name)),
-      places(places_below(home.path(), user_name)),
+      home_folder(disk.home),
+      device(disk.device),
+      places(places_below(home.path(), device.account.name)),
       threads([](std::string_view job, const std::exception_ptr& fault) {
           ADD_FAILURE() << job << ": " << describe_fault(fault);
       }) {}

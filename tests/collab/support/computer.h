@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,16 +26,28 @@ struct World {
     sandbox::Service service{{.now = [this] { return clock.now(); }}};
 };
 
+/// What outlives a computer's programs: its home folder, with all that they wrote there, and its sign-in.
+struct Disk {
+    std::shared_ptr<const TempFolder> home;
+    sandbox::Device device;
+};
+
 /// One whole computer below the commands: its own folders, settings, link and stand-in engine, a recording desktop,
 /// and a user who is signed in to the world's service. No background thread runs unless the test starts it.
 ///
 ///     World world;
 ///     Computer ada{world, "Ada"};   // signs in as ada@example.test
 ///     must(collab::flush_drafts(ada.collab, ada.client, folder));
+///
+/// Destroying a computer and making it again over its `disk()` is a restart, after a quit or a crash between two
+/// flows: what was only in memory is gone.
 class Computer {
 public:
     Computer(World& in_world, std::string_view user_name);
+    Computer(World& in_world, const Disk& disk);
     ~Computer();
+
+    [[nodiscard]] Disk disk() const { return {home_folder, device}; }
 
     [[nodiscard]] const std::string& email() const { return device.account.email; }
 
@@ -61,7 +74,8 @@ public:
     [[nodiscard]] std::vector<json::Value> errors(std::string_view code) const;
 
     World& world;
-    TempFolder home;
+    const std::shared_ptr<const TempFolder> home_folder;
+    const TempFolder& home = *home_folder;
     const sandbox::Device device;
     const os::Places places;
     const config::Config config{.web_app_origin = world.service.origin()};
