@@ -1,0 +1,289 @@
+#include "faults/support/simulation.h"
+
+#include <array>
+#include <filesystem>
+
+#include "base/text.h"
+#include "collab/drafts/save_hook.h"
+#include "collab/merge/get_changes.h"
+#include "collab/merge/undo.h"
+#include "collab/open/create.h"
+#include "collab/open/open.h"
+#include "collab/project/layout.h"
+#include "collab/resolve.h"
+#include "collab/share/share.h"
+#include "faults/support/simulation_song.h"
+#include "json/write.h"
+
+namespace tessolar::test::simulation {
+namespace {
+
+constexpr std::array names{"Ada", "Bo", "Cy"};
+/// Enough for a merge that asks again after a partial answer, and for three computers to take turns.
+constexpr int catch_up_rounds = 8;
+
+void work_in_place(Computer& computer) {
+    auto change = must(computer.user.store.edit());
+    change.settings.collab_merged_set_in_place = true;
+    must(change.save());
+}
+
+std::vector<std::string> conflict_ids(const json::Value& answer) {
+    std::vector<std::string> ids;
+    for (const auto& conflict : answer["conflicts"].elements()) ids.push_back(conflict["id"].text());
+    return ids;
+}
+
+}  // namespace
+
+Simulation::Simulation(std::uint32_t seed) : random_(seed), weather_(world_.service, seed ^ 0x9e3779b9U, log_) {
+    note(formatted("seed {}", seed));
+    for (const auto* name : names) {
+        players_.push_back({.name = name, .computer = std::make_unique<Computer>(world_, name)});
+    }
+
+    auto& ada = *players_.front().computer;
+    const auto desk = ada.home.path() / "Desk";
+    ada.save(desk / "Samples" / "kick.wav", "boom");
+    ada.save(desk / "Idea.als", opening_song);
+    id_ = must(collab::create_project(ada.collab, desk / "Idea.als", "Song", false))["projectId"].text();
+
+    for (auto& player : players_) {
+        if (&player != &players_.front()) {
+            world_.service.add_member(id_, player.computer->email(), sandbox::Role::member);
+            must(collab::open_project(player.computer->collab, id_, true));
+        }
+        if (one_in(2)) {
+            work_in_place(*player.computer);
+            note(formatted("{} has merged sets written in place", player.name));
+        }
+        player.uploader = std::make_unique<collab::DraftUploader>(player.computer->collab);
+    }
+}
+
+Simulation::~Simulation() = default;
+
+void Simulation::play(int steps) {
+    while (step_ < steps) take_step();
+    settle();
+}
+
+void Simulation::take_step() {
+    ++step_;
+    world_.clock.advance(std::chrono::seconds(1 + pick(90)));
+    auto& player = players_.at(pick(players_.size()));
+
+    const auto roll = pick(100);
+    if (roll < 30) {
+        edit(player);
+    } else if (roll < 45) {
+        share(player);
+    } else if (roll < 62) {
+        player.waiting&& one_in(2) ? resolve(player, false) : get_changes(player);
+    } else if (roll < 72) {
+        player.waiting ? resolve(player, false) : upload(player);
+    } else if (roll < 77) {
+        undo(player);
+    } else if (roll < 85) {
+        upload(player);
+    } else if (roll < 91) {
+        restart(player);
+    } else {
+        change_weather();
+    }
+    check_no_set_lost(false);
+}
+
+void Simulation::edit(Player& player) {
+    auto& computer = *player.computer;
+    const auto set = computer.set_of(id_);
+    const auto song = contents_of(set);
+    const auto tag = formatted("{}-{}", to_ascii_lower(player.name), ++player.edits);
+    const auto tracks = tracks_of(song);
+    const auto& track = tracks.at(pick(tracks.size()));
+
+    std::string edited;
+    std::string what;
+    switch (pick(6)) {
+        case 0:
+            edited = with_clip(song, "", formatted("{} {}", 60 + pick(120), tag));
+            what = "a new tempo";
+            break;
+        case 1:
+            edited = with_track(song, tag);
+            what = formatted("a track {}", tag);
+            break;
+        case 2: {
+            const auto file = formatted("Samples/{}.wav", tag);
+            computer.save(set.parent_path() / "Samples" / (tag + ".wav"), formatted("the sound of {}", tag));
+            edited = with_track(song, tag, file);
+            what = formatted("a track {} that plays {}", tag, file);
+            break;
+        }
+        default: edited = with_clip(song, track, tag); what = formatted("clip {} on {}", tag, track);
+    }
+
+    note(formatted("{:3} {} saves {} with {}", step_, player.name, set.filename().string(), what));
+    computer.save(set, edited);
+    saved_.push_back({.player = static_cast<std::size_t>(&player - players_.data()), .step = step_, .bytes = edited});
+    collab::on_set_saved(computer.collab, set, std::nullopt);
+}
+
+void Simulation::share(Player& player) {
+    note(formatted("{:3} {} shares", step_, player.name));
+    const auto before = copy_of(player);
+    const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
+    note(describe(answer));
+    if (answer) check_share(player, before, *answer);
+}
+
+void Simulation::get_changes(Player& player) {
+    note(formatted("{:3} {} gets changes", step_, player.name));
+    const auto before = copy_of(player);
+    const auto head = head_now();
+    const auto answer = collab::get_changes(player.computer->collab, id_);
+    note(describe(answer));
+    if (answer) {
+        check_changes(player, before, *answer, head);
+    } else if (copy_of(player).state.base_version_id != before.state.base_version_id) {
+        throw Broken("Getting changes failed, and yet it moved the copy to another version.");
+    }
+}
+
+void Simulation::resolve(Player& player, bool keep_mine) {
+    auto& waiting = player.waiting.value();
+    json::Object choices;
+    for (const auto& conflict : waiting.conflicts) {
+        // Now and then the user answers all but one, and is asked again.
+        if (!keep_mine && waiting.conflicts.size() > 1 && &conflict == &waiting.conflicts.back() && one_in(4)) break;
+        choices[conflict] = keep_mine || one_in(2) ? "mine" : "theirs";
+    }
+    const json::Value given(choices);
+    note(formatted("{:3} {} answers {} with {}", step_, player.name, waiting.id, json::compact(given)));
+
+    const auto before = copy_of(player);
+    const auto answer = collab::resolve(player.computer->collab, id_, waiting.id, given);
+    note(describe(answer));
+    if (!answer) {
+        const auto dir = collab::layout::merge_dir_path(player.computer->project(id_).folder, waiting.id);
+        const bool given_up = answer.error().ends_with("Get changes again.") || !std::filesystem::exists(dir.path);
+        if (given_up) player.waiting.reset();
+        return;
+    }
+    if (answer->contains("mergeId")) {
+        waiting.conflicts = conflict_ids(*answer);
+        return;
+    }
+    const auto expected = waiting;
+    player.waiting.reset();
+    check_merged(player, before, *answer, expected);
+}
+
+void Simulation::undo(Player& player) {
+    note(formatted("{:3} {} undoes the last merge", step_, player.name));
+    const auto answer = collab::undo_merge(player.computer->collab, id_);
+    note(describe(answer));
+    check_undone(player, answer);
+}
+
+void Simulation::upload(Player& player) {
+    note(formatted("{:3} {}'s drafts go up in the background", step_, player.name));
+    std::ignore = player.uploader->step();
+}
+
+void Simulation::restart(Player& player) {
+    note(formatted("{:3} {}'s computer starts again", step_, player.name));
+    const auto disk = player.computer->disk();
+    player.uploader.reset();
+    player.computer.reset();
+    world_.clock.advance(std::chrono::seconds(5 + pick(60)));
+    player.computer = std::make_unique<Computer>(world_, disk);
+    player.uploader = std::make_unique<collab::DraftUploader>(player.computer->collab);
+}
+
+void Simulation::change_weather() {
+    const auto forecast = Weather::any(random_);
+    note(formatted("{:3} the weather turns: {}", step_, forecast.name));
+    weather_.set(forecast);
+}
+
+void Simulation::settle() {
+    weather_.set(calm);
+    note("    the weather clears, and everyone catches up");
+    for (int round = 0; round < catch_up_rounds; ++round) {
+        for (auto& player : players_) {
+            ++step_;
+            world_.clock.advance(std::chrono::seconds(30));
+            if (!catch_up(player)) throw Broken(formatted("{} cannot catch up.", player.name));
+        }
+        if (agree()) {
+            check_no_set_lost(true);
+            return;
+        }
+    }
+    throw Broken("The computers do not agree after getting changes and sharing in turn.");
+}
+
+bool Simulation::catch_up(Player& player) {
+    for (int asked = 0; player.waiting && asked < 3; ++asked) resolve(player, true);
+    get_changes(player);
+    for (int asked = 0; player.waiting && asked < 3; ++asked) resolve(player, true);
+    if (player.waiting) return false;
+
+    const auto before = copy_of(player);
+    note(formatted("{:3} {} shares", step_, player.name));
+    const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
+    note(describe(answer));
+    if (!answer) return false;
+    check_share(player, before, *answer);
+    return true;
+}
+
+bool Simulation::agree() {
+    const auto head = world_.service.head(id_);
+    const auto& head_set = set_of_version(head.id);
+    for (auto& player : players_) {
+        const auto copy = copy_of(player);
+        if (copy.state.base_version_id != head.id || copy.set_bytes != head_set) return false;
+    }
+    note(formatted("    all three hold version {}", head.number.value_or(0)));
+    return true;
+}
+
+Copy Simulation::copy_of(Player& player) {
+    auto project = player.computer->project(id_);
+    auto set = collab::project_set(project.folder, project.state);
+    auto bytes = std::filesystem::is_regular_file(set) ? contents_of(set) : std::string();
+    return {.state = std::move(project.state), .set = std::move(set), .set_bytes = std::move(bytes)};
+}
+
+std::string Simulation::describe(const Result<json::Value>& answer) const {
+    if (!answer) return "      fails: " + answer.error();
+    return "      answers " + json::compact(*answer);
+}
+
+std::string Simulation::set_of_version(const std::string& version_id) {
+    if (const auto known = version_sets_.find(version_id); known != version_sets_.end()) return known->second;
+    for (const auto& list :
+         {world_.service.versions(id_), world_.service.drafts(id_), world_.service.kept_versions(id_)}) {
+        for (const auto& version : list) {
+            if (version.id == version_id) return version_sets_[version_id] = world_.service.set_bytes(version);
+        }
+    }
+    throw Broken(formatted("The service has no version {}.", version_id));
+}
+
+WaitingMerge Simulation::head_now() const {
+    const auto head = world_.service.head(id_);
+    return {.head_id = head.id, .head_number = head.number.value_or(0)};
+}
+
+void Simulation::note(std::string_view what) {
+    log_.add(std::string(what));
+}
+
+std::size_t Simulation::pick(std::size_t count) {
+    return random_() % count;
+}
+
+}  // namespace tessolar::test::simulation

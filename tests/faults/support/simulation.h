@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collab/drafts/uploader.h"
+#include "collab/support/computer.h"
+#include "faults/support/simulation_log.h"
+#include "faults/support/simulation_weather.h"
+#include "json/value.h"
+
+namespace tessolar::test::simulation {
+
+/// An invariant that did not hold, or a step that could not be taken.
+struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// A computer's copy of the project at one moment.
+struct Copy {
+    collab::State state;
+    Path set;
+    std::string set_bytes;
+};
+
+/// A merge that waits for the user's answers, as the web application remembers it.
+struct WaitingMerge {
+    std::string id;
+    std::vector<std::string> conflicts;
+    std::string head_id;
+    std::int64_t head_number = 0;
+};
+
+/// One person of the band, whose computer may stop and start again between two steps.
+struct Player {
+    std::string name;
+    std::unique_ptr<Computer> computer;
+    std::unique_ptr<collab::DraftUploader> uploader;
+    /// Makes every edit's names new, across restarts too.
+    int edits = 0;
+    std::optional<WaitingMerge> waiting;
+    /// The copy before each merge that is applied and not undone, oldest first.
+    std::vector<Copy> merges;
+};
+
+/// A set that a user saved, which must never be lost.
+struct Saved {
+    std::size_t player = 0;
+    int step = 0;
+    std::string bytes;
+};
+
+/// Three computers share one project while the service drops requests, loses answers and damages files, and now
+/// and then a computer quits and starts again. Everything that happens follows from the seed, on the test clock.
+///
+///     Simulation simulation(seed);
+///     simulation.play(60);   // throws `Broken` with what went wrong; `log()` then tells the steps to it
+class Simulation {
+public:
+    explicit Simulation(std::uint32_t seed);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    /// Takes that many steps under changing weather, then lets the weather clear and the computers catch up with
+    /// each other. Checks the invariants after every step.
+    void play(int steps);
+
+    [[nodiscard]] const Log& log() const { return log_; }
+
+private:
+    // The steps a user or the weather takes.
+    void take_step();
+    void edit(Player& player);
+    void share(Player& player);
+    void get_changes(Player& player);
+    void resolve(Player& player, bool keep_mine);
+    void undo(Player& player);
+    void upload(Player& player);
+    void restart(Player& player);
+    void change_weather();
+
+    // Catching up once the faults stop.
+    void settle();
+    bool catch_up(Player& player);
+    [[nodiscard]] bool agree();
+
+    // What the flows' answers have to bear out.
+    void check_share(Player& player, const Copy& before, const json::Value& answer);
+    void check_changes(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
+    void check_merged(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
+    void check_undone(Player& player, const Result<json::Value>& answer);
+    /// Every set that a user saved is on the service, in the saver's project folder or in a kept copy there. Until
+    /// the end, a draft waiting to be uploaded or a merge under way counts as in the folder.
+    void check_no_set_lost(bool finally);
+
+    // Helpers.
+    [[nodiscard]] Copy copy_of(Player& player);
+    [[nodiscard]] std::string describe(const Result<json::Value>& answer) const;
+    [[nodiscard]] std::string set_of_version(const std::string& version_id);
+    [[nodiscard]] WaitingMerge head_now() const;
+    void note(std::string_view what);
+    std::size_t pick(std::size_t count);
+    bool one_in(std::size_t count) { return pick(count) == 0; }
+
+    std::mt19937 random_;
+    Log log_;
+    World world_;
+    Weather weather_;
+    std::vector<Player> players_;
+    std::string id_;
+    int step_ = 0;
+    std::vector<Saved> saved_;
+    /// The set of each version seen so far, by id: a version never changes.
+    std::map<std::string, std::string, std::less<>> version_sets_;
+};
+
+}  // namespace tessolar::test::simulation

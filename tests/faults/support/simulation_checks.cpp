@@ -1,0 +1,131 @@
+// What each flow's answer claims, held against the service and the disk, and the promise that no save goes missing.
+
+#include <filesystem>
+#include <unordered_set>
+
+#include "base/text.h"
+#include "collab/project/layout.h"
+#include "faults/support/simulation.h"
+#include "faults/support/simulation_song.h"
+#include "json/write.h"
+
+namespace tessolar::test::simulation {
+namespace {
+
+void expect(bool holds, std::string_view what) {
+    if (!holds) throw Broken(std::string(what));
+}
+
+/// Whether a file below the project folder is only a passing copy: a draft on its way up, or a merge under way.
+bool is_passing(const Path& folder, const Path& file) {
+    const auto relative = file.lexically_relative(folder).generic_string();
+    const auto hidden = std::string(collab::layout::hidden_dir_name);
+    return relative.starts_with(hidden + "/drafts/") || relative.starts_with(hidden + "/merge/");
+}
+
+std::unordered_set<std::string> sets_below(const Path& folder, bool finally) {
+    std::unordered_set<std::string> sets;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".als") continue;
+        if (finally && is_passing(folder, entry.path())) continue;
+        sets.insert(contents_of(entry.path()));
+    }
+    return sets;
+}
+
+}  // namespace
+
+void Simulation::check_share(Player& player, const Copy& before, const json::Value& answer) {
+    const auto after = copy_of(player);
+    if (answer.contains("versionId")) {
+        const auto head = world_.service.head(id_);
+        const auto& version_id = answer["versionId"].text();
+        expect(head.id == version_id, "The share answered a version that is not the head of main.");
+        expect(answer["number"] == head.number.value_or(0), "The share answered the wrong number.");
+        expect(set_of_version(version_id) == before.set_bytes,
+               "The new version does not hold the set that was shared.");
+        expect(after.state.base_version_id == version_id, "After sharing, the copy is not based on its own version.");
+    } else if (answer.contains("behind")) {
+        expect(world_.service.head(id_).id != before.state.base_version_id,
+               "The share answered that main had moved on, but the copy is based on its head.");
+    } else if (answer.contains("nothingToShare")) {
+        expect(meaning_of(before.set_bytes) == meaning_of(set_of_version(before.state.base_version_id)),
+               "The share found nothing to share in a set that differs from its version.");
+    } else {
+        throw Broken("The share answered neither a version, nor behind, nor nothing to share.");
+    }
+}
+
+void Simulation::check_changes(Player& player, const Copy& before, const json::Value& answer,
+                               const WaitingMerge& expected) {
+    if (answer.contains("upToDate")) {
+        expect(before.state.base_version_id == expected.head_id,
+               "Getting changes answered up to date for a copy that is not based on the head.");
+    } else if (answer.contains("mergeId")) {
+        const auto after = copy_of(player);
+        expect(after.set == before.set && after.set_bytes == before.set_bytes,
+               "A merge that waits for answers changed the set.");
+        expect(after.state.base_version_id == before.state.base_version_id,
+               "A merge that waits for answers moved the copy to another version.");
+        auto waiting = expected;
+        waiting.id = answer["mergeId"].text();
+        for (const auto& conflict : answer["conflicts"].elements()) waiting.conflicts.push_back(conflict["id"].text());
+        expect(!waiting.conflicts.empty(), "A merge waits for answers to no questions.");
+        player.waiting = std::move(waiting);
+    } else {
+        check_merged(player, before, answer, expected);
+    }
+}
+
+void Simulation::check_merged(Player& player, const Copy& before, const json::Value& answer,
+                              const WaitingMerge& expected) {
+    const auto after = copy_of(player);
+    const auto folder = player.computer->project(id_).folder;
+    expect(after.state.base_version_id == expected.head_id, "The merge does not leave the copy based on the head.");
+    expect(answer["number"] == expected.head_number && after.state.base_number == expected.head_number,
+           "The merge answered another number than the head's.");
+    expect(answer["setName"] == after.state.set_name, "The merge answered another set than the copy's.");
+    expect(std::filesystem::is_regular_file(after.set), "The merged set is not in the project folder.");
+    expect(contents_of(collab::layout::base_set(folder)) == set_of_version(expected.head_id),
+           "After the merge, the copy's base is not the head's set.");
+    expect(player.computer->opener.paths.last() == after.set, "The merged set was not opened.");
+    player.merges.push_back(before);
+}
+
+void Simulation::check_undone(Player& player, const Result<json::Value>& answer) {
+    if (!answer) {
+        if (answer.error() == "There is no earlier set to go back to.") {
+            expect(player.merges.empty(), "Undo found no merge to go back from, after a merge.");
+        }
+        return;
+    }
+    expect(!player.merges.empty(), "Undo went back from a merge that never happened.");
+    const auto before = player.merges.back();
+    player.merges.pop_back();
+
+    const auto after = copy_of(player);
+    expect(after.state.base_version_id == before.state.base_version_id &&
+               after.state.base_number == before.state.base_number,
+           "Undo did not go back to the version from before the merge.");
+    expect(after.state.set_name == before.state.set_name, "Undo did not go back to the set from before the merge.");
+    expect(after.set_bytes == before.set_bytes, "Undo did not bring back the set as it was before the merge.");
+}
+
+void Simulation::check_no_set_lost(bool finally) {
+    std::unordered_set<std::string> on_service;
+    for (const auto& list :
+         {world_.service.versions(id_), world_.service.drafts(id_), world_.service.kept_versions(id_)}) {
+        for (const auto& version : list) on_service.insert(set_of_version(version.id));
+    }
+
+    std::vector<std::unordered_set<std::string>> in_folders;
+    for (auto& player : players_) in_folders.push_back(sets_below(player.computer->project(id_).folder, finally));
+
+    for (const auto& saved : saved_) {
+        if (on_service.contains(saved.bytes) || in_folders.at(saved.player).contains(saved.bytes)) continue;
+        throw Broken(formatted("The set that {} saved at step {} is lost:\n{}", players_.at(saved.player).name,
+                               saved.step, saved.bytes));
+    }
+}
+
+}  // namespace tessolar::test::simulation
