@@ -135,5 +135,18 @@ TEST(Ending, QuitEndsTheLoopAndTheExitWaitsForNoDialogAndAnswersNobody) {
     EXPECT_THROW(std::ignore = answer.get(), std::future_error);
 }
 
+TEST(Ending, NoDriveStartsOnceQuitHasBegun) {
+    WholeComputer computer;
+    computer.sign_in();
+    must(settings::Store(computer.places.config).set_dismounted());
+    computer.start();
+
+    computer.choose_in_tray("quit");
+    ASSERT_EQ(computer.ui.loop.exits.wait_for(1).size(), 1U);
+    must(computer.invoke("mount", json::Object{{"location", "Q:"}}));
+    EXPECT_EQ(computer.modules().drive.manager.mount_state(), drive::MountState{drive::MountState::Kind::idle});
+    EXPECT_EQ(computer.drive_letters.preparations, 0);
+}
+
 }  // namespace
 }  // namespace tessolar::test
