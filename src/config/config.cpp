@@ -14,4 +14,8 @@ Config built_in_config() {
     return config;
 }
 
+std::string user_agent(const Config& config) {
+    return std::string(package_name) + "/" + config.version;
+}
+
 }  // namespace tessolar::config

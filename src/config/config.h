@@ -46,4 +46,7 @@ struct Config {
 /// The configuration that this program was built with (the `TESSOLAR_*` CMake settings).
 [[nodiscard]] Config built_in_config();
 
+/// How the program names itself to the servers that it asks, such as "tessolar-desktop/0.5.7".
+[[nodiscard]] std::string user_agent(const Config& config);
+
 }  // namespace tessolar::config

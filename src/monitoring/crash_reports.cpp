@@ -18,7 +18,7 @@ constexpr Duration flush_limit = 2s;
 
 http::Options client_options(const config::Config& config) {
     return {
-        .user_agent = formatted("{}/{}", config::package_name, config.version),
+        .user_agent = config::user_agent(config),
         .overall_timeout = 30s,
         .extra_authority = config.extra_certificate_authority,
     };

@@ -48,8 +48,7 @@ std::string platform_name() {
 
 Releases::Releases(const config::Config& config)
     : config_(config),
-      client_({.user_agent = formatted("{}/{}", config::package_name, config.version),
-               .extra_authority = config.extra_certificate_authority}) {}
+      client_({.user_agent = config::user_agent(config), .extra_authority = config.extra_certificate_authority}) {}
 
 Result<std::optional<Update>> Releases::check() const {
     TRY_ASSIGN(const auto text, fetch(config_.update_endpoint, largest_manifest));
