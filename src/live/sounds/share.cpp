@@ -31,14 +31,15 @@ void remember_sound(Live& live, const Path& folder, const PreparedSound& sound) 
     const auto name = sound.track["name"].as_string();
     if (!name) return;
     const std::scoped_lock lock(live.sounds_file_lock);
-    auto sounds = load_shared_sounds(folder);
-    sounds[*name] = {.device = sound.track["device"].text(), .clips = sound.clips, .sum = sound.track["sum"].text()};
-    std::ignore = write_sounds_file(folder, sounds);
+    auto sounds = read_shared_sounds_to_change(folder);
+    if (!sounds) return;
+    (*sounds)[*name] = {.device = sound.track["device"].text(), .clips = sound.clips, .sum = sound.track["sum"].text()};
+    std::ignore = write_sounds_file(folder, *sounds);
 }
 
 Result<> forget_sound(Live& live, const Path& folder, const std::string& name) {
     const std::scoped_lock lock(live.sounds_file_lock);
-    auto sounds = load_shared_sounds(folder);
+    TRY_ASSIGN(auto sounds, read_shared_sounds_to_change(folder));
     if (sounds.erase(name) == 0) return {};
     return write_sounds_file(folder, sounds);
 }

@@ -6,6 +6,7 @@
 #include "live/session/leave.h"
 #include "live/sounds/store.h"
 #include "live/support/live_story.h"
+#include "settings/support/unreadable_file.h"
 
 namespace tessolar::live {
 namespace {
@@ -197,6 +198,16 @@ TEST_F(ShareSound, AStoppedSoundIsForgottenOnlyOnceTheScriptHasClearedIt) {
 
     ada.ableton->quirks.set({});
     must(stop_sound(ada.live, id, "id-Lead"));
+    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
+}
+
+TEST_F(ShareSound, AListOfSoundsThatCannotBeReadJustNowIsNotWrittenOver) {
+    must(write_sounds_file(folder, {{"Other", {}}}));
+    {
+        const auto held = make_unreadable(collab::layout::sounds_file(folder));
+        must(share());
+        EXPECT_THAT(failure_of(stop_sound(ada.live, id, "id-Lead")), testing::StartsWith("Could not read "));
+    }
     EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
 }
 
