@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "base/support/test_clock.h"
+#include "collab/collab.h"
+#include "desktop/support/recording_events.h"
+#include "desktop/support/recording_opener.h"
+#include "desktop/support/recording_tray_texts.h"
+#include "link/live_link.h"
+#include "os/places.h"
+#include "settings/support/user_settings.h"
+
+namespace tessolar::test {
+
+/// Where a computer of the tests keeps everything, below its home folder, as `Computer` lays it out.
+[[nodiscard]] os::Places places_below(const Path& home, std::string_view user_name);
+
+/// What the flow program is told about the computer that it is to be.
+struct Identity {
+    Path home;
+    std::string origin;  ///< the stand-in service's
+    std::string email;
+    std::string token;
+    std::string name;
+};
+
+/// One computer below the commands, as a `Computer` is, for a program of its own that talks to a service elsewhere.
+/// Its clock starts at the given time.
+struct Machine {
+    Machine(const Identity& identity, WallTime now);
+    ~Machine();
+
+    TestClock clock;
+    const os::Places places;
+    const config::Config config;
+    SignedIn user;
+
+    RecordingEvents events;
+    RecordingOpener opener;
+    RecordingTrayTexts tray;
+
+    Threads threads;
+    engine::Engine engine{{.program_folder = places.program_folder}, clock};
+    link::LiveLink link{.clock = clock, .threads = threads, .events = events, .opener = opener};
+    collab::Collab collab{.places = places,
+                          .clock = clock,
+                          .threads = threads,
+                          .settings = user.store,
+                          .service = {config, user.account},
+                          .engine = engine,
+                          .link = link,
+                          .events = events,
+                          .tray = tray};
+};
+
+}  // namespace tessolar::test

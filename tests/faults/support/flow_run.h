@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "collab/support/computer.h"
+#include "json/value.h"
+
+namespace tessolar::test {
+
+/// What goes wrong at the chosen file-changing call of a flow: the disk is full, or the process dies.
+enum class Hit { full, kill };
+
+/// At which call below the computer's home folder, and what happens there.
+struct FaultAt {
+    long call = 0;
+    Hit hit = Hit::full;
+};
+
+/// What one run of the flow program did.
+struct FlowRun {
+    int exit_code = 0;
+    json::Value line;  ///< What it printed; null when it printed nothing.
+    std::string errors;
+
+    [[nodiscard]] bool killed() const { return exit_code == 128 + 9; }
+    /// Whether the chosen call came, so that the flow did not get through untouched.
+    [[nodiscard]] bool hit() const { return killed() || line["hit"] == true; }
+    [[nodiscard]] bool answered() const { return line.contains("answer"); }
+    /// For a failure message: all that the program said.
+    [[nodiscard]] std::string told() const;
+};
+
+/// Runs a flow in a program of its own, as the computer that has its home folder on `disk`, against the world's
+/// service, which stays here. With a fault, the sweep's library is preloaded into it and counts from the flow's start.
+FlowRun run_flow(const Computer& computer, const std::vector<std::string>& flow, std::optional<FaultAt> fault);
+
+}  // namespace tessolar::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "collab/support/computer.h"
+#include "json/value.h"
+
+namespace tessolar::test {
+
+/// One fresh world in which a flow is about to run on one computer, and what to look for afterwards.
+struct Stage {
+    World world;
+    std::vector<std::unique_ptr<Computer>> computers;
+    Computer* runner = nullptr;     ///< On whose disk the flow runs.
+    std::vector<std::string> flow;  ///< Its name and arguments for the flow program.
+    /// The bytes that the user saved last, which must always be somewhere in the project folder.
+    std::string last_save;
+    /// Whether the work that the flow is for has been done: a success promises it.
+    std::function<bool(Stage&)> done;
+    /// Whether what a successful answer says is so.
+    std::function<bool(Stage&, const json::Value& answer)> holds = [](Stage&, const json::Value&) { return true; };
+
+    Computer& add(std::string_view user_name) {
+        return *computers.emplace_back(std::make_unique<Computer>(world, user_name));
+    }
+};
+
+/// Builds a stage, with its flow's name as the first word of `Stage::flow`.
+struct Scene {
+    std::string name;
+    std::function<void(Stage&)> build;
+};
+
+/// The scenes of every flow that the sweep runs.
+[[nodiscard]] std::vector<Scene> scenes();
+
+}  // namespace tessolar::test

@@ -1,0 +1,151 @@
+// Each flow runs again and again in a program of its own, with the first, the second, … of its file-changing calls
+// failing for a full disk, and then with the process killed at that call, until the flow gets through. After every
+// run, the user's last save is still there, every record still reads, a success was real, and the flow, run again,
+// gets through.
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "base/support/results.h"
+#include "collab/drafts/queue.h"
+#include "collab/project/folders.h"
+#include "collab/project/layout.h"
+#include "collab/project/list.h"
+#include "collab/project/record_file.h"
+#include "faults/support/flow_run.h"
+#include "faults/support/stage.h"
+#include "json/read.h"
+#include "os/file.h"
+#include "os/file_system.h"
+
+namespace tessolar::test {
+namespace {
+
+namespace layout = collab::layout;
+
+/// The files below a folder, its sub-folders' included.
+std::vector<Path> files_below(const Path& folder) {
+    std::vector<Path> files;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failure)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::vector<Path> ending_in(const std::vector<Path>& files, std::string_view ending) {
+    std::vector<Path> found;
+    for (const auto& file : files) {
+        if (to_text(file.filename()).ends_with(ending)) found.push_back(file);
+    }
+    return found;
+}
+
+template <class T>
+void expect_reads(const Path& file) {
+    const auto record = collab::read_record<T>(file);
+    EXPECT_TRUE(record) << file << ": " << record.error();
+}
+
+/// The folder that the project list names for the project. Fails the test when the list has lost it.
+std::optional<Path> listed_folder(Computer& computer, std::string_view id) {
+    const auto list = collab::projects_list_path(computer.places);
+    const auto entries = collab::read_record<std::vector<collab::Entry>>(list);
+    EXPECT_TRUE(entries) << list << ": " << (entries ? "" : entries.error());
+    if (!entries) return std::nullopt;
+    const auto entry = std::ranges::find(*entries, id, &collab::Entry::project_id);
+    EXPECT_NE(entry, entries->end()) << "the project list has lost the project";
+    if (entry == entries->end()) return std::nullopt;
+    return entry->folder;
+}
+
+/// What a fault may never do: lose the user's last save or leave a record that no longer reads.
+void expect_nothing_lost(Stage& stage) {
+    auto& computer = *stage.runner;
+    const auto folder = listed_folder(computer, stage.flow[1]);
+    if (!folder) return;
+    const auto files = files_below(*folder);
+    EXPECT_TRUE(std::ranges::any_of(files, [&](const Path& file) { return os::read_file(file) == stage.last_save; }))
+        << "the last save is in no file of the project folder";
+
+    const auto state = collab::read_state(*folder);
+    EXPECT_TRUE(state) << (state ? "" : state.error());
+    const auto queue = collab::load_queue(*folder);
+    EXPECT_TRUE(queue) << (queue ? "" : queue.error());
+    if (os::exists(layout::kept_file(*folder))) expect_reads<collab::Kept>(layout::kept_file(*folder));
+    for (const auto& note : ending_in(files, layout::kept_note_ending)) expect_reads<collab::Note>(note);
+    if (const auto merges = os::list_folder(layout::merges_dir(*folder))) {
+        for (const auto& merge : *merges) {
+            const auto plan = collab::layout::MergeDir{merge.path}.plan();
+            if (os::exists(plan)) expect_reads<collab::Plan>(plan);
+        }
+    }
+    auto records = files_below(computer.places.data);
+    std::ranges::copy(files_below(layout::hidden_dir(*folder)), std::back_inserter(records));
+    for (const auto& record : ending_in(records, ".json")) {
+        const auto parsed = json::parse(os::read_file(record).value_or(""));
+        EXPECT_TRUE(parsed) << record << ": " << (parsed ? "" : parsed.error());
+    }
+}
+
+using Case = std::tuple<Scene, Hit>;
+
+class Sweep : public testing::TestWithParam<Case> {
+protected:
+    /// Runs the flow on a fresh stage with the fault at this call. False once the flow got through untouched.
+    bool hits(long call) {
+        const auto& [scene, hit] = GetParam();
+        Stage stage;
+        scene.build(stage);
+        const auto run = run_flow(*stage.runner, stage.flow, FaultAt{.call = call, .hit = hit});
+        SCOPED_TRACE(formatted("{} with call {} hit:\n{}", scene.name, call, run.told()));
+
+        EXPECT_TRUE(run.killed() || (run.exit_code == 0 && !run.line.is_null())) << "the flow program broke down";
+        expect_nothing_lost(stage);
+        if (run.answered()) {
+            EXPECT_TRUE(stage.done(stage)) << "a success without the work";
+            EXPECT_TRUE(stage.holds(stage, run.line["answer"])) << "an answer that is not so";
+        }
+        if (!run.hit()) {
+            EXPECT_TRUE(run.answered()) << "the flow failed without a fault";
+            EXPECT_GT(call, 1) << "the flow changed no file";
+            return false;
+        }
+        if (!stage.done(stage)) goes_on(stage);
+        return true;
+    }
+
+    /// Without the fault, the flow gets through what the fault left behind.
+    static void goes_on(Stage& stage) {
+        const auto again = run_flow(*stage.runner, stage.flow, std::nullopt);
+        SCOPED_TRACE(formatted("run again:\n{}", again.told()));
+        EXPECT_EQ(again.exit_code, 0);
+        EXPECT_TRUE(again.answered()) << "the project cannot go on";
+        EXPECT_TRUE(stage.done(stage)) << "run again, the flow did not do its work";
+        if (again.answered()) {
+            EXPECT_TRUE(stage.holds(stage, again.line["answer"])) << "run again, an answer that is not so";
+        }
+        expect_nothing_lost(stage);
+    }
+};
+
+TEST_P(Sweep, NeitherLosesASetNorClaimsWorkThatItDidNotDo) {
+    long call = 1;
+    while (hits(call) && !HasFailure()) ++call;
+    RecordProperty("runs", static_cast<int>(call));
+    std::cout << "[ sweep    ] the flow got through at run " << call << "\n";
+}
+
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+    const auto& [scene, hit] = info.param;
+    return scene.name + (hit == Hit::full ? "OnAFullDisk" : "WhenKilled");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, Sweep,
+                         testing::Combine(testing::ValuesIn(scenes()), testing::Values(Hit::full, Hit::kill)),
+                         case_name);
+
+}  // namespace
+}  // namespace tessolar::test
