@@ -7,8 +7,9 @@
 
 namespace tessolar::app {
 
-/// The real computer: its folders, environment, clock and stores. Making one also sets up crash reporting, so it is
-/// the first thing that a `main` does, and there is one for the whole process.
+/// The real computer: its folders, environment, clock and stores. Making one also sets up crash reporting, which may
+/// start a thread, so a `main` makes it first, after only what must happen while the process has one thread. There is
+/// one for the whole process.
 class Host {
 public:
     Host(config::Config config, int argc, char** argv);
