@@ -246,6 +246,7 @@ bool Simulation::agree() {
         const auto copy = copy_of(player);
         if (copy.state.base_version_id != head.id || copy.set_bytes != head_set) return false;
     }
+    for (auto& player : players_) check_files(player, head);
     note(formatted("    all three hold version {}", head.number.value_or(0)));
     return true;
 }

@@ -98,6 +98,8 @@ private:
     void check_changes(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
     void check_merged(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
     void check_undone(Player& player, const Result<json::Value>& answer);
+    /// A copy based on the version holds each of its files as the service has it.
+    void check_files(Player& player, const sandbox::Version& version);
     /// Every set that a user saved is on the service, in the saver's project folder or in a kept copy there. Until
     /// the end, a draft waiting to be uploaded or a merge under way counts as in the folder.
     void check_no_set_lost(bool finally);

@@ -111,6 +111,16 @@ void Simulation::check_undone(Player& player, const Result<json::Value>& answer)
     expect(after.set_bytes == before.set_bytes, "Undo did not bring back the set as it was before the merge.");
 }
 
+void Simulation::check_files(Player& player, const sandbox::Version& version) {
+    const auto folder = player.computer->project(id_).folder;
+    for (const auto& file : version.files) {
+        const auto path = folder / Path(file.path);
+        expect(
+            std::filesystem::is_regular_file(path) && world_.service.content(file.sha256) == contents_of(path),
+            formatted("{} does not hold {} as version {} has it.", player.name, file.path, version.number.value_or(0)));
+    }
+}
+
 void Simulation::check_no_set_lost(bool finally) {
     std::unordered_set<std::string> on_service;
     for (const auto& list :

@@ -17,10 +17,17 @@ bool carries_file(const sandbox::Request& request) {
     return request.path.starts_with("/storage/");
 }
 
+/// FNV-1a, which is the same everywhere.
+std::uint32_t digest_of(std::string_view text) {
+    std::uint32_t digest = 2166136261U;
+    for (const char c : text) digest = (digest ^ static_cast<unsigned char>(c)) * 16777619U;
+    return digest;
+}
+
 }  // namespace
 
 Weather::Weather(sandbox::Service& service, std::uint32_t seed, Log& log)
-    : service_(service), log_(log), state_(State{.random = std::mt19937(seed)}) {
+    : service_(service), log_(log), state_(State{.seed = seed, .random = std::mt19937(seed)}) {
     service_.inject(
         "*", [this](sandbox::Request& request, const sandbox::Handler& serve) { return pass(request, serve); },
         sandbox::always());
@@ -45,13 +52,22 @@ Forecast Weather::any(std::mt19937& random) {
     return forecasts.at(random() % forecasts.size());
 }
 
+double Weather::roll(State& state, const sandbox::Request& request) {
+    if (!carries_file(request)) return chance(state.random);
+    // The path ends in the content's hash; the project's id before it differs from run to run.
+    const auto key = request.method + " " + request.path.substr(request.path.rfind('/') + 1);
+    std::seed_seq seeds{state.seed, digest_of(key), ++state.transfers[key]};
+    std::mt19937 random(seeds);
+    return chance(random);
+}
+
 sandbox::Response Weather::pass(sandbox::Request& request, const sandbox::Handler& serve) {
     sandbox::Fault fault;
     std::string what;
     {
         auto state = state_.lock();
         const auto& forecast = state->forecast;
-        auto roll = chance(state->random);
+        auto roll = Weather::roll(*state, request);
         const auto meets = [&roll](double likelihood) { return (roll -= likelihood) < 0; };
         if (meets(forecast.drop)) {
             fault = sandbox::fault::drop();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -25,8 +27,9 @@ struct Forecast {
 
 inline const Forecast calm{.name = "calm"};
 
-/// Decides by a seed which requests the service spoils, and notes each one in the log. Requests arrive one at a
-/// time from the test's thread, so a seed spoils the same ones on every run.
+/// Decides by a seed which requests the service spoils, and notes each one in the log. Requests to the service come
+/// one at a time, so a seed spoils the same ones on every run. Files may be fetched side by side, so their fate
+/// hangs on which file it is and how often it has gone that way, not on the order of arrival.
 class Weather {
 public:
     Weather(sandbox::Service& service, std::uint32_t seed, Log& log);
@@ -44,8 +47,14 @@ private:
 
     struct State {
         Forecast forecast = calm;
+        std::uint32_t seed = 0;
         std::mt19937 random;
+        /// How often each file has been sent or fetched.
+        std::map<std::string, std::uint32_t, std::less<>> transfers;
     };
+
+    /// The chance that decides the request's fate.
+    static double roll(State& state, const sandbox::Request& request);
 
     sandbox::Service& service_;
     Log& log_;
