@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "os/environment.h"
+#include "os/running_programs.h"
 #include "settings/settings.h"
 #include "settings/start_at_login.h"
 
@@ -56,6 +57,7 @@ Platform Host::platform() {
         .credentials = *parts_->credentials,
         .login_entry = *parts_->login_entry,
         .windows = *parts_->windows,
+        .running_programs = os::running_programs,
         .drive_letters = *parts_->drive_letters,
         .crash_reports = parts_->crash_reports,
     };

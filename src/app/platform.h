@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "config/config.h"
+#include "link/process_watcher.h"
 #include "monitoring/crash_reports.h"
 #include "os/credential_store.h"
 #include "os/drive_letters.h"
@@ -31,6 +32,8 @@ struct Platform {
     os::CredentialStore& credentials;
     os::LoginEntry& login_entry;
     os::WindowSystem& windows;
+    /// The file names of the programs that run now, as Live's process watcher asks for them.
+    link::ProgramList running_programs;
     os::DriveLetters& drive_letters;
     monitoring::CrashReports& crash_reports;
 };

@@ -3,7 +3,6 @@
 #include "base/diagnostics.h"
 #include "link/connection.h"
 #include "link/process_watcher.h"
-#include "os/running_programs.h"
 
 namespace tessolar::link {
 namespace {
@@ -33,8 +32,10 @@ void run_live_link_listener(LiveLink& link, std::uint16_t port, const LinkHandle
     });
 }
 
-void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers) {
-    link.threads.spawn("Live process watcher", [&link] { watch_live_process(link, os::running_programs); });
+void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers, ProgramList running_programs) {
+    link.threads.spawn("Live process watcher", [&link, running_programs = std::move(running_programs)] {
+        watch_live_process(link, running_programs);
+    });
     link.threads.spawn("Live link",
                        [&link, port, handlers = std::move(handlers)] { run_live_link_listener(link, port, handlers); });
 }

@@ -6,6 +6,7 @@
 
 #include "json/value.h"
 #include "link/live_link.h"
+#include "link/process_watcher.h"
 
 namespace tessolar::link {
 
@@ -24,6 +25,6 @@ struct LinkHandlers {
 void run_live_link_listener(LiveLink& link, std::uint16_t port, const LinkHandlers& handlers);
 
 /// Starts the Live process watcher and the listener.
-void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers);
+void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers, ProgramList running_programs);
 
 }  // namespace tessolar::link

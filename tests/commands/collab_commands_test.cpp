@@ -155,10 +155,9 @@ TEST(WithoutAProject, ChoosingASetAnswersItsPathOrNothing) {
 TEST(WithoutAProject, TheLinkWithLiveIsReportedWithEveryKey) {
     WholeComputer computer;
     computer.start();
-    // Whether Live is starting depends on the programs that run on this machine, which a test does not choose.
-    const std::string keys = R"({"connected":false,"scriptVersion":null,"liveVersion":null,"setPath":null,)"
-                             R"("savedAt":null,"loadedAt":null,"starting":)";
-    EXPECT_THAT(must(computer.begin_invoke("collab_live").get()), testing::AnyOf(keys + "false}", keys + "true}"));
+    EXPECT_EQ(must(computer.begin_invoke("collab_live").get()),
+              R"({"connected":false,"scriptVersion":null,"liveVersion":null,"setPath":null,)"
+              R"("savedAt":null,"loadedAt":null,"starting":false})");
 }
 
 }  // namespace

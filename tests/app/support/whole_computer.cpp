@@ -74,6 +74,7 @@ Result<> WholeComputer::try_start() {
         .credentials = credentials,
         .login_entry = login_entry,
         .windows = windows,
+        .running_programs = [this] { return *running_programs.lock(); },
         .drive_letters = drive_letters,
         .crash_reports = *crash_reports_,
     };

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/application.h"
 #include "app/modules.h"
+#include "base/guarded.h"
 #include "base/path.h"
 #include "base/support/test_clock.h"
 #include "desktop/support/fake_toolkit.h"
@@ -44,6 +46,8 @@ public:
     MemoryCredentialStore credentials;
     MemoryLoginEntry login_entry;
     FakeWindowSystem windows;
+    /// What Live's process watcher finds running: none of the machine's own programs.
+    Guarded<std::vector<std::string>> running_programs;
     FakeDriveLetters drive_letters{folder_ / "drives"};
     FakeToolkit ui;
 
