@@ -1,5 +1,8 @@
 // The window that lies over Live, and what its page draws. The sandbox opens it at (100, 100), 600 by 400.
 import assert from "node:assert/strict";
+import { LIVE_WINDOW } from "../../sandbox/harness/live.mjs";
+import * as setUp from "../../sandbox/tour/chapters/10-sign-in.mjs";
+import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
 import { MAIN_WINDOW, sandboxTest, until } from "./support.mjs";
 
 async function openOverlay(computer) {
@@ -12,22 +15,6 @@ async function openOverlay(computer) {
 
 const mark = (peer, more) => ({ peer, name: peer, color: 1, x: 200, y: 100, down: false, ring: [0, 0, 0, 0], ...more });
 const pick = (peer, rect, color = 0) => ({ peer, name: peer, color, rect });
-
-sandboxTest("the overlay shows its marks over other windows, and lets light and clicks through", async ({ ana }) => {
-  const overlay = await openOverlay(ana);
-  await ana.view.evaluate(() => {
-    document.body.style.background = "#00ff00";
-    document.getElementById("content").hidden = true;
-    addEventListener("click", () => (window.clicked = true));
-  });
-  await ana.desktop.focus(await ana.desktop.window(MAIN_WINDOW));
-  await overlay.evaluate((marks) => paint(marks), [mark("Ben")]);
-
-  await until("the arrow", async () => (await ana.desktop.colourAt(100 + 203, 100 + 107)) === "FF6FAE");
-  await until("the page below", async () => (await ana.desktop.colourAt(100 + 400, 100 + 300)) === "00FF00");
-  await ana.desktop.xdotool("mousemove", 100 + 203, 100 + 107, "click", 1);
-  await ana.view.until("the click", () => window.clicked);
-});
 
 sandboxTest("the overlay's page nests boxes, sets names as text, and forgets who has gone", async ({ ana }) => {
   const overlay = await openOverlay(ana);
@@ -72,3 +59,61 @@ sandboxTest("the overlay's page nests boxes, sets names as text, and forgets who
   });
   assert.equal(foreignScriptRan, false);
 });
+
+sandboxTest(
+  "in live work one computer's pointer shows over the other's Live, named as text, and lets light and clicks through",
+  async ({ ana, ben }) => {
+    ana.name = "<b>Ana</b> Lima";
+    await setUp.play({ ana, ben, step: (computer, text, action) => action() });
+    await ana.view.click("Choose a set");
+    await ana.desktop.choosePath(/^Choose an Ableton Live set$/, writeDemoSet(ana));
+    await ana.view.outcome();
+    const projectId = await ana.view.evaluate(() => location.pathname.split("/").pop());
+    await ana.view.fill("invitee", ben.email);
+    await ana.view.act("Invite");
+    await ben.view.click("Night Drive");
+    await ben.view.invoke("collab_open", { projectId, confirm: true });
+    for (const computer of [ana, ben]) {
+      await until("Live's script", async () => (await computer.view.invoke("collab_live")).setPath);
+      await computer.desktop.focus(await computer.desktop.window(MAIN_WINDOW));
+      assert.equal(await computer.view.act("Join live work"), "You have joined.");
+    }
+
+    // Over the second track's header, which the stand-in draws at the right of its Arrangement.
+    const header = async ({ desktop }) => {
+      const { x, y, width } = await desktop.placement(await desktop.window(LIVE_WINDOW));
+      return [x + width - 97, y + 84 + 46];
+    };
+    await ben.live.bringToFront();
+    const corner = async () => {
+      const { x, y } = await ben.desktop.placement(await ben.desktop.window(LIVE_WINDOW));
+      return ben.desktop.colourAt(x + 3, y + 3);
+    };
+    const beforeOverlay = await corner();
+    await ana.live.bringToFront();
+    await ana.desktop.xdotool("mousemove", ...(await header(ana)));
+    const overlay = await ben.findView((url) => url.endsWith("/overlay.html"));
+    await overlay.until("Ana's pointer", () =>
+      [...document.querySelectorAll(".pointer")].some((pointer) => pointer.textContent.trim() === "<b>Ana</b>"),
+    );
+    assert.equal(await overlay.evaluate(() => document.querySelectorAll(".pointer b").length), 0);
+
+    // The arrow shows in Ana's colour, and Ben's Live shows through everywhere else.
+    const live = await ben.desktop.placement(await ben.desktop.window(LIVE_WINDOW));
+    const arrow = await overlay.evaluate(() => {
+      const pointer = document.querySelector(".pointer");
+      document.getAnimations().forEach((animation) => animation.finish());
+      const { left, top } = pointer.getBoundingClientRect();
+      return { x: left + 3, y: top + 2, colour: getComputedStyle(pointer).getPropertyValue("--colour").trim() };
+    });
+    const [x, y] = [Math.round(live.x + arrow.x + 4), Math.round(live.y + arrow.y + 6)];
+    await until("the arrow", async () => `#${await ben.desktop.colourAt(x, y)}` === arrow.colour);
+    assert.equal(await corner(), beforeOverlay);
+
+    const { tracks, selected } = await ben.live.do("state");
+    assert.notEqual(selected, tracks[1].name);
+    await ben.desktop.xdotool("mousemove", ...(await header(ben)), "click", 1);
+    await ben.live.until("the click to reach Live", ({ selected }) => selected === tracks[1].name);
+  },
+  { computers: 2 },
+);
