@@ -110,6 +110,7 @@ protected:
         }
         if (!run.hit()) {
             EXPECT_TRUE(run.answered()) << "the flow failed without a fault";
+            EXPECT_TRUE(stage.as_planned(stage)) << "without a fault, the flow did not do as it should";
             EXPECT_GT(call, 1) << "the flow changed no file";
             return false;
         }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/support/test_clock.h"
 #include "collab/collab.h"
+#include "desktop/opener.h"
 #include "desktop/support/recording_events.h"
-#include "desktop/support/recording_opener.h"
 #include "desktop/support/recording_tray_texts.h"
 #include "link/live_link.h"
 #include "os/places.h"
@@ -25,6 +26,19 @@ struct Identity {
     std::string name;
 };
 
+/// Opens nothing itself, but hands each path to whatever stands in for Live.
+class HandingOpener final : public desktop::Opener {
+public:
+    /// Set before any flow runs.
+    std::function<void(const Path& path)> hand = [](const Path&) {};
+
+    Result<> open_path(const std::filesystem::path& path) override {
+        hand(path);
+        return {};
+    }
+    Result<> open_url(const std::string&) override { return {}; }
+};
+
 /// One computer below the commands, as a `Computer` is, for a program of its own that talks to a service elsewhere.
 /// Its clock starts at the given time.
 struct Machine {
@@ -37,7 +51,7 @@ struct Machine {
     SignedIn user;
 
     RecordingEvents events;
-    RecordingOpener opener;
+    HandingOpener opener;
     RecordingTrayTexts tray;
 
     Threads threads;

@@ -4,7 +4,8 @@
 //
 //     tessolar-faults-flow HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]
 //
-// FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo" or "accept".
+// FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo", "accept" (with the review), or
+// "switch" (to the version given after the project, for live work, with a stand-in Live that loads what it is given).
 
 #include <dlfcn.h>
 
@@ -24,6 +25,9 @@
 #include "collab/share/share.h"
 #include "faults/child/machine.h"
 #include "json/write.h"
+#include "link/listener.h"
+#include "link/support/scripted_live.h"
+#include "live/session/switch.h"
 
 namespace tessolar::test {
 namespace {
@@ -42,13 +46,30 @@ Result<json::Value> keep_a_draft(collab::Collab& collab, std::string_view projec
     return json::Value(json::Object());
 }
 
-Result<json::Value> run_flow(collab::Collab& collab, std::string_view flow, const std::vector<std::string>& ids) {
+Result<json::Value> switch_live_work(Machine& machine, std::string_view project_id, std::string_view version_id) {
+    machine.threads.spawn("link", [&machine] { link::run_live_link_listener(machine.link, 0, {}); });
+    ScriptedLive live(machine.link);
+    live.hello();
+    machine.opener.hand = [&live](const Path& set) { live.hello(set); };
+
+    auto& collab = machine.collab;
+    TRY_ASSIGN(const auto project, collab::require_project(collab, project_id));
+    TRY_ASSIGN(auto client, collab::api_client(collab));
+    const auto lock = collab::project_lock(collab, project_id);
+    TRY_ASSIGN(const auto set,
+               live::switch_to_version_for_live(collab, client, project_id, project.folder, version_id));
+    return json::Value(json::Object{{"set", to_text(set)}});
+}
+
+Result<json::Value> run_flow(Machine& machine, std::string_view flow, const std::vector<std::string>& ids) {
+    auto& collab = machine.collab;
     const std::string& project_id = ids.at(0);
     if (flow == "draft") return keep_a_draft(collab, project_id);
     if (flow == "share") return collab::share_version(collab, project_id, "", false, collab::Skip{});
     if (flow == "get_changes") return collab::get_changes(collab, project_id);
     if (flow == "undo") return collab::undo_merge(collab, project_id);
     if (flow == "accept") return collab::review_accept(collab, project_id, ids.at(1), "");
+    if (flow == "switch") return switch_live_work(machine, project_id, ids.at(1));
     return fail("There is no flow {}.", flow);
 }
 
@@ -82,7 +103,7 @@ int run(const std::vector<std::string>& arguments) {
 
     if (auto* arm = preloaded<void()>("tessolar_faults_arm")) arm();
     const auto result =
-        run_flow(machine.collab, arguments[6], std::vector<std::string>(arguments.begin() + 7, arguments.end()));
+        run_flow(machine, arguments[6], std::vector<std::string>(arguments.begin() + 7, arguments.end()));
     std::puts(json::compact(outcome(result, machine)).c_str());
     std::fflush(stdout);
     return 0;

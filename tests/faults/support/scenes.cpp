@@ -88,16 +88,15 @@ Computer& bo_is_behind(Stage& stage, std::string_view flow) {
     return bo;
 }
 
-/// The merged set has become the project's set, under this name, on version 2.
+/// The merged set has become the project's set on version 2. Without a fault it has this name; a set that cannot be
+/// written over goes beside it instead.
 void merges_into(Stage& stage, std::string name) {
     const auto id = stage.flow[1];
-    stage.done = [id, name](Stage& done) {
-        return set_text(*done.runner, id) == both && base_number(*done.runner, id) == 2 &&
-               set_name(*done.runner, id) == name;
+    stage.done = [id](Stage& done) { return set_text(*done.runner, id) == both && base_number(*done.runner, id) == 2; };
+    stage.holds = [id](Stage& done, const json::Value& answer) {
+        return answer["upToDate"] == true || (answer["number"] == 2 && answer["setName"] == set_name(*done.runner, id));
     };
-    stage.holds = [name](Stage&, const json::Value& answer) {
-        return answer["upToDate"] == true || (answer["number"] == 2 && answer["setName"] == name);
-    };
+    stage.as_planned = [id, name](Stage& done) { return set_name(*done.runner, id) == name; };
 }
 
 void merge_beside(Stage& stage) {
@@ -148,11 +147,36 @@ void accept(Stage& stage) {
     stage.holds = [id](Stage& done, const json::Value& answer) { return names_the_head(done, id, answer); };
 }
 
+/// Ada, with a change of her own in her set, joins live work that runs on version 2, Bo's bass.
+void switch_live_work(Stage& stage) {
+    auto& ada = stage.add("Ada");
+    const auto id = start_song(stage, ada);
+    ada.place_project(id);
+    ada.save(ada.set_of(id), adas_hook);
+    const auto version =
+        stage.world.service.add_version(id, {.set_bytes = bos_bass, .files = {{"Samples/kick.wav", "boom"}}});
+
+    stage.runner = &ada;
+    stage.flow = {"switch", id, version.id};
+    stage.last_save = adas_hook;
+    stage.done = [id](Stage& done) {
+        return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 2;
+    };
+    stage.holds = [id](Stage& done, const json::Value& answer) {
+        return answer["set"] == to_text(done.runner->set_of(id));
+    };
+}
+
 }  // namespace
 
 std::vector<Scene> scenes() {
-    return {{"KeepingADraft", draft},           {"Sharing", share},      {"MergingBeside", merge_beside},
-            {"MergingInPlace", merge_in_place}, {"UndoingAMerge", undo}, {"AcceptingAReview", accept}};
+    return {{"KeepingADraft", draft},
+            {"Sharing", share},
+            {"MergingBeside", merge_beside},
+            {"MergingInPlace", merge_in_place},
+            {"UndoingAMerge", undo},
+            {"AcceptingAReview", accept},
+            {"SwitchingLiveWork", switch_live_work}};
 }
 
 }  // namespace tessolar::test
