@@ -69,3 +69,13 @@ sandboxTest(REJECTED, async ({ sandbox, ana, context }) => {
   assert.equal(info.hasToken, false);
   await until("no rclone", () => ana.drive.processes().length === 0);
 });
+
+sandboxTest("a killed program takes rclone with it, and the next start mounts again", async ({ ana, context }) => {
+  if (!(await mount(ana, context))) return;
+
+  assert.equal(await ana.program.stop("SIGKILL"), "SIGKILL");
+  await until("no rclone", () => ana.drive.processes().length === 0);
+  await ana.launch();
+  await ana.drive.reach("mounted");
+  assert.equal(ana.drive.processes().length, 1);
+});
