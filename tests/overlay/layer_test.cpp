@@ -124,5 +124,13 @@ TEST(OverlayLayer, BoxesWhatTheFollowedPeerWorksOn) {
     EXPECT_NE(painted.find(R"([{"peer":"ben","name":"Ben","color":0,"rect":[)"), std::string::npos) << painted;
 }
 
+TEST(OverlayLayer, EndsWhenThisComputerCannotReadOtherWindows) {
+    Layer ada;
+    ada.windows.root_element.set(nullptr);
+    ada.in_live_work(R"([{"peer":"me"},{"peer":"ben"}])");
+    EXPECT_EQ(ada.layer.take_turn(), std::nullopt);
+    EXPECT_EQ(ada.window.opened, 0);
+}
+
 }  // namespace
 }  // namespace tessolar::overlay
