@@ -114,13 +114,19 @@ protected:
             EXPECT_GT(call, 1) << "the flow changed no file";
             return false;
         }
-        if (!stage.done(stage)) goes_on(stage);
+        if (stage.repeatable || !stage.done(stage)) goes_on(stage);
         return true;
     }
 
     /// Without the fault, the flow gets through what the fault left behind.
     static void goes_on(Stage& stage) {
-        const auto again = run_flow(*stage.runner, stage.flow, std::nullopt);
+        auto again = run_flow(*stage.runner, stage.flow, std::nullopt);
+        if (again.answered() && again.line["answer"]["behind"] == true) {
+            // A copy whose share was cut off after the service took it is merely behind: the user gets changes first.
+            const auto got = run_flow(*stage.runner, {"get_changes", stage.flow[1]}, std::nullopt);
+            EXPECT_TRUE(got.answered()) << "getting changes after a cut-off share:\n" << got.told();
+            again = run_flow(*stage.runner, stage.flow, std::nullopt);
+        }
         SCOPED_TRACE(formatted("run again:\n{}", again.told()));
         EXPECT_EQ(again.exit_code, 0);
         EXPECT_TRUE(again.answered()) << "the project cannot go on";

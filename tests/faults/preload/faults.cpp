@@ -7,7 +7,9 @@
 //     TESSOLAR_FAULTS_MODE  "full" (ENOSPC) or "kill" (SIGKILL)
 //
 // It takes these variables and LD_PRELOAD out of the environment as it loads, so that the programs that the program
-// starts, such as the set engine, are neither counted nor hit. The program asks through `dlsym`:
+// starts, such as the set engine, are neither counted nor hit: the engine writes into a project folder only where the
+// program's own commands tell it to, and the program's own next steps, which are counted, read and move what it wrote.
+// The program asks through `dlsym`:
 //
 //     tessolar_faults_arm()    starts counting
 //     tessolar_faults_calls()  how many calls were counted

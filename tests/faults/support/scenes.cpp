@@ -116,6 +116,7 @@ void undo(Stage& stage) {
     auto& bo = bo_is_behind(stage, "undo");
     const auto id = stage.flow[1];
     must(collab::get_changes(bo.collab, id));
+    stage.repeatable = false;
     stage.done = [id](Stage& done) {
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 1;
     };
@@ -140,6 +141,7 @@ void accept(Stage& stage) {
     stage.runner = &ada;
     stage.flow = {"accept", id, review.id};
     stage.last_save = unfinished;
+    stage.repeatable = false;
     stage.done = [id](Stage& done) {
         const auto& held = done.world.service;
         return held.set_bytes(held.head(id)) == bos_bass && held.reviews(id).at(0).status == "accepted";

@@ -22,6 +22,8 @@ struct Stage {
     std::function<bool(Stage&)> done;
     /// Whether what a successful answer says is so.
     std::function<bool(Stage&, const json::Value& answer)> holds = [](Stage&, const json::Value&) { return true; };
+    /// Whether the flow, once it has done its work, answers a success when it runs again.
+    bool repeatable = true;
     /// What holds after a run that no fault hit, beyond `done`.
     std::function<bool(Stage&)> as_planned = [](Stage&) { return true; };
 
