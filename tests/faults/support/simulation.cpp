@@ -78,10 +78,10 @@ void Simulation::take_step() {
         edit(player);
     } else if (roll < 45) {
         share(player);
-    } else if (roll < 62) {
-        player.waiting&& one_in(2) ? resolve(player, false) : get_changes(player);
+    } else if (roll < 72 && player.waiting && one_in(2)) {
+        resolve(player, false);
     } else if (roll < 72) {
-        player.waiting ? resolve(player, false) : upload(player);
+        get_changes(player);
     } else if (roll < 77) {
         undo(player);
     } else if (roll < 85) {
@@ -104,23 +104,20 @@ void Simulation::edit(Player& player) {
 
     std::string edited;
     std::string what;
-    switch (pick(6)) {
-        case 0:
-            edited = with_clip(song, "", formatted("{} {}", 60 + pick(120), tag));
-            what = "a new tempo";
-            break;
-        case 1:
-            edited = with_track(song, tag);
-            what = formatted("a track {}", tag);
-            break;
-        case 2: {
-            const auto file = formatted("Samples/{}.wav", tag);
-            computer.save(set.parent_path() / "Samples" / (tag + ".wav"), formatted("the sound of {}", tag));
-            edited = with_track(song, tag, file);
-            what = formatted("a track {} that plays {}", tag, file);
-            break;
-        }
-        default: edited = with_clip(song, track, tag); what = formatted("clip {} on {}", tag, track);
+    if (const auto kind = pick(6); kind == 0) {
+        edited = with_clip(song, "", formatted("{} {}", 60 + pick(120), tag));
+        what = "a new tempo";
+    } else if (kind == 1) {
+        edited = with_track(song, tag);
+        what = formatted("a track {}", tag);
+    } else if (kind == 2) {
+        const auto file = formatted("Samples/{}.wav", tag);
+        computer.save(set.parent_path() / "Samples" / (tag + ".wav"), formatted("the sound of {}", tag));
+        edited = with_track(song, tag, file);
+        what = formatted("a track {} that plays {}", tag, file);
+    } else {
+        edited = with_clip(song, track, tag);
+        what = formatted("clip {} on {}", tag, track);
     }
 
     note(formatted("{:3} {} saves {} with {}", step_, player.name, set.filename().string(), what));

@@ -1,5 +1,6 @@
 // What each flow's answer claims, held against the service and the disk, and the promise that no save goes missing.
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -89,6 +90,16 @@ void Simulation::check_merged(Player& player, const Copy& before, const json::Va
     expect(contents_of(collab::layout::base_set(folder)) == set_of_version(expected.head_id),
            "After the merge, the copy's base is not the head's set.");
     expect(player.computer->opener.paths.last() == after.set, "The merged set was not opened.");
+
+    // Edits only ever add tracks, so a merge that drops one has lost someone's work.
+    const auto merged_tracks = tracks_of(after.set_bytes);
+    const auto head_set = set_of_version(expected.head_id);
+    for (const auto* side : {&before.set_bytes, &head_set}) {
+        for (const auto& track : tracks_of(*side)) {
+            expect(std::ranges::find(merged_tracks, track) != merged_tracks.end(),
+                   formatted("The merge lost the track {}.", track));
+        }
+    }
     player.merges.push_back(before);
 }
 
