@@ -160,6 +160,21 @@ TEST(MountWorker, TwoQuickStartsLeaveOneProgramRunning) {
     EXPECT_FALSE(ada.letters.in_use('P'));
 }
 
+TEST(MountWorker, TwoQuickTogglesLeaveTheDriveOffAndRememberThat) {
+    DriveComputer ada;
+    ada.sign_in();
+    std::atomic<int> toggled = 0;
+    {
+        std::jthread first([&] { drive::toggle_mount(ada.drive), ++toggled; });
+        std::jthread second([&] { drive::toggle_mount(ada.drive), ++toggled; });
+        EXPECT_TRUE(ada.advance_until([&] { return toggled == 2; })) << "a stop waits for the clock";
+    }
+    EXPECT_EQ(ada.state(), MountState{idle});
+    EXPECT_TRUE(ada.settings.load_settings().dismounted);
+    EXPECT_FALSE(ada.letters.in_use('P'));
+    EXPECT_FALSE(os::exists(ada.pid_file()));
+}
+
 TEST(MountWorker, AStorageLimitReachesTheTrayAndOneDialogOfEachKind) {
     DriveComputer ada;
     ada.sign_in();
