@@ -9,7 +9,8 @@ import { BUILD, SANDBOX } from "../harness/folders.mjs";
 import { Sandbox } from "../harness/sandbox.mjs";
 
 const CHAPTERS = join(SANDBOX, "tour/chapters");
-const SCREENSHOTS = join(BUILD, "tour");
+/** Another folder may stand in, for a tour that runs beside another. */
+const SCREENSHOTS = process.env.TESSOLAR_SANDBOX_TOUR_FOLDER ?? join(BUILD, "tour");
 
 function narrator() {
   let steps = 0;
