@@ -2,10 +2,12 @@
 
 // The user's storage on the service as a drive, which rclone mounts over WebDAV.
 //
-//   actions   what the user and the application ask for
+//   actions   what the user and the application ask for; sign_in: how the drive follows the sign-in
 //   manager   the state, and whose turn it is
-//   worker    one thread a start: launches rclone, and again whenever it ends
-//   watcher   one thread a mounted run: tells rclone what has changed on the service
+//   worker    one thread a start: launches rclone, and again whenever it ends; launch: one such launch
+//   watcher   one thread a mounted run: tells rclone what has changed on the service, read by change_feed
+//   rclone/   its command line, process, remote control and output; limits: refused uploads in that output
+//   location, cache   where the drive goes, and where rclone keeps its files
 
 #include <mutex>
 #include <string>
