@@ -1,7 +1,7 @@
 // Each flow runs again and again in a program of its own, with the first, the second, … of its file-changing calls
 // failing for a full disk, and then with the process killed at that call, until the flow gets through. After every
 // run, the user's last save is still there, every record still reads, a success was real, and the flow, run again,
-// gets through.
+// gets through: in the same program once the disk has room, and after a restart once the program was killed.
 
 #include <gmock/gmock.h>
 
@@ -99,28 +99,30 @@ protected:
         const auto& [scene, hit] = GetParam();
         Stage stage;
         scene.build(stage);
-        const auto run = run_flow(*stage.runner, stage.flow, FaultAt{.call = call, .hit = hit});
+        FlowProgram program(*stage.runner, stage.flow, FaultAt{.call = call, .hit = hit});
+        const auto& run = program.first();
         SCOPED_TRACE(formatted("{} with call {} hit:\n{}", scene.name, call, run.told()));
 
-        EXPECT_TRUE(run.killed() || (run.exit_code == 0 && !run.line.is_null())) << "the flow program broke down";
+        EXPECT_TRUE(run.killed() || !run.line.is_null()) << "the flow program broke down";
         expect_nothing_lost(stage);
         if (run.answered()) {
             EXPECT_TRUE(stage.done(stage)) << "a success without the work";
             EXPECT_TRUE(stage.holds(stage, run.line["answer"])) << "an answer that is not so";
         }
         if (!run.hit()) {
+            EXPECT_EQ(program.end(), 0);
             EXPECT_TRUE(run.answered()) << "the flow failed without a fault";
             EXPECT_TRUE(stage.as_planned(stage)) << "without a fault, the flow did not do as it should";
             EXPECT_GT(call, 1) << "the flow changed no file";
             return false;
         }
-        if (stage.repeatable || !stage.done(stage)) goes_on(stage);
+        if (stage.repeatable || !stage.done(stage)) goes_on(stage, program);
         return true;
     }
 
     /// Without the fault, the flow gets through what the fault left behind.
-    static void goes_on(Stage& stage) {
-        auto again = run_flow(*stage.runner, stage.flow, std::nullopt);
+    static void goes_on(Stage& stage, FlowProgram& program) {
+        auto again = program.again();
         if (again.answered() && again.line["answer"]["behind"] == true) {
             // A copy whose share was cut off after the service took it is merely behind: the user gets changes first.
             const auto got = run_flow(*stage.runner, {"get_changes", stage.flow[1]}, std::nullopt);

@@ -2,7 +2,10 @@
 // {"answer": …} or {"failure": "…"}, with the error events that the flow sent and, when the sweep's library is
 // preloaded, how many file-changing calls it counted and whether the chosen one came.
 //
-//     tessolar-faults-flow HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]
+//     tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]
+//
+// With --again it then waits for a line on its input; "again" has it run the flow once more, with the faults
+// disarmed, as a user would who has made room on the disk, and print a second line.
 //
 // FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo", "accept" (with the review), or
 // "switch" (to the version given after the project, for live work, with a stand-in Live that loads what it is given).
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,8 @@
 #include "link/listener.h"
 #include "link/support/scripted_live.h"
 #include "live/session/switch.h"
+#include "os/launch.h"
+#include "os/pipe.h"
 
 namespace tessolar::test {
 namespace {
@@ -46,13 +52,26 @@ Result<json::Value> keep_a_draft(collab::Collab& collab, std::string_view projec
     return json::Value(json::Object());
 }
 
-Result<json::Value> switch_live_work(Machine& machine, std::string_view project_id, std::string_view version_id) {
-    machine.threads.spawn("link", [&machine] { link::run_live_link_listener(machine.link, 0, {}); });
-    ScriptedLive live(machine.link);
-    live.hello();
-    machine.opener.hand = [&live](const Path& set) { live.hello(set); };
+/// The computer, and a stand-in Live once a flow needs one.
+struct Program {
+    Program(const Identity& identity, WallTime now) : machine(identity, now) {}
 
-    auto& collab = machine.collab;
+    /// Live runs, with the link listening, and loads whatever set it is given.
+    void start_live() {
+        if (live) return;
+        machine.threads.spawn("link", [this] { link::run_live_link_listener(machine.link, 0, {}); });
+        live.emplace(machine.link);
+        live->hello();
+        machine.opener.hand = [this](const Path& set) { live->hello(set); };
+    }
+
+    Machine machine;
+    std::optional<ScriptedLive> live;
+};
+
+Result<json::Value> switch_live_work(Program& program, std::string_view project_id, std::string_view version_id) {
+    program.start_live();
+    auto& collab = program.machine.collab;
     TRY_ASSIGN(const auto project, collab::require_project(collab, project_id));
     TRY_ASSIGN(auto client, collab::api_client(collab));
     const auto lock = collab::project_lock(collab, project_id);
@@ -61,19 +80,20 @@ Result<json::Value> switch_live_work(Machine& machine, std::string_view project_
     return json::Value(json::Object{{"set", to_text(set)}});
 }
 
-Result<json::Value> run_flow(Machine& machine, std::string_view flow, const std::vector<std::string>& ids) {
-    auto& collab = machine.collab;
+Result<json::Value> run_flow(Program& program, std::string_view flow, const std::vector<std::string>& ids) {
+    auto& collab = program.machine.collab;
     const std::string& project_id = ids.at(0);
     if (flow == "draft") return keep_a_draft(collab, project_id);
     if (flow == "share") return collab::share_version(collab, project_id, "", false, collab::Skip{});
     if (flow == "get_changes") return collab::get_changes(collab, project_id);
     if (flow == "undo") return collab::undo_merge(collab, project_id);
     if (flow == "accept") return collab::review_accept(collab, project_id, ids.at(1), "");
-    if (flow == "switch") return switch_live_work(machine, project_id, ids.at(1));
+    if (flow == "switch") return switch_live_work(program, project_id, ids.at(1));
     return fail("There is no flow {}.", flow);
 }
 
-json::Value outcome(const Result<json::Value>& result, const Machine& machine) {
+/// The line for a run of the flow. It takes the error events that the run sent.
+json::Value outcome(const Result<json::Value>& result, Machine& machine) {
     json::Object line;
     if (result) {
         line["answer"] = *result;
@@ -81,16 +101,32 @@ json::Value outcome(const Result<json::Value>& result, const Machine& machine) {
         line["failure"] = result.error();
     }
     json::Array errors;
-    for (const auto& error : machine.events.payloads("collab://error")) errors.push_back(error);
+    for (auto& event : machine.events.events.take()) {
+        if (event.name == "collab://error") errors.push_back(std::move(event.payload));
+    }
     line["errors"] = std::move(errors);
     if (auto* calls = preloaded<long()>("tessolar_faults_calls")) line["calls"] = static_cast<std::int64_t>(calls());
     if (auto* hit = preloaded<bool()>("tessolar_faults_hit")) line["hit"] = hit();
+    if (auto* what = preloaded<const char*()>("tessolar_faults_what")) line["fault"] = std::string(what());
     return line;
 }
 
-int run(const std::vector<std::string>& arguments) {
+void print_line(const json::Value& line) {
+    std::puts(json::compact(line).c_str());
+    std::fflush(stdout);
+}
+
+bool asked_again() {
+    os::PipeReader input(os::duplicate_our_stream(0).value());
+    return input.read_line().value_or(std::nullopt) == "again";
+}
+
+int run(std::vector<std::string> arguments) {
+    const bool may_go_again = !arguments.empty() && arguments.front() == "--again";
+    if (may_go_again) arguments.erase(arguments.begin());
     if (arguments.size() < 8) {
-        std::fputs("usage: tessolar-faults-flow HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]\n", stderr);
+        std::fputs("usage: tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]\n",
+                   stderr);
         return 2;
     }
     const Identity identity{.home = to_path(arguments[0]),
@@ -99,13 +135,16 @@ int run(const std::vector<std::string>& arguments) {
                             .token = arguments[3],
                             .name = arguments[4]};
     const WallTime now{std::chrono::milliseconds(std::stoll(arguments[5]))};
-    Machine machine(identity, now);
+    const std::string flow = arguments[6];
+    const std::vector<std::string> ids(arguments.begin() + 7, arguments.end());
+    Program program(identity, now);
 
     if (auto* arm = preloaded<void()>("tessolar_faults_arm")) arm();
-    const auto result =
-        run_flow(machine, arguments[6], std::vector<std::string>(arguments.begin() + 7, arguments.end()));
-    std::puts(json::compact(outcome(result, machine)).c_str());
-    std::fflush(stdout);
+    print_line(outcome(run_flow(program, flow, ids), program.machine));
+    if (!may_go_again || !asked_again()) return 0;
+
+    if (auto* disarm = preloaded<void()>("tessolar_faults_disarm")) disarm();
+    print_line(outcome(run_flow(program, flow, ids), program.machine));
     return 0;
 }
 

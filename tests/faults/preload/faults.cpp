@@ -12,8 +12,10 @@
 // The program asks through `dlsym`:
 //
 //     tessolar_faults_arm()    starts counting
+//     tessolar_faults_disarm() stops it, as when the disk has room again
 //     tessolar_faults_calls()  how many calls were counted
 //     tessolar_faults_hit()    whether the Nth call came
+//     tessolar_faults_what()   that call, such as "call 7, rename /…/state.json: ENOSPC"
 
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
@@ -93,12 +95,17 @@ bool is_below_root(int folder, const char* path) {
     return (std::string(here.data()) + "/" + path).starts_with(root);
 }
 
+std::array<char, 4200> what_came{};
+
+/// Notes the call that is hit, and tells standard error too, which is all that a killed program leaves.
 void tell(const char* call, const char* what, long number) {
-    std::array<char, 4200> line{};
-    const int length = std::snprintf(line.data(), line.size(), "faults: call %ld, %s %s: %s\n", number, call,
+    const int length = std::snprintf(what_came.data(), what_came.size(), "call %ld, %s %s: %s", number, call,
                                      what != nullptr ? what : "", settings().mode == Mode::kill ? "killed" : "ENOSPC");
+    if (length <= 0) return;
+    std::array<char, 4300> line{};
+    const int line_length = std::snprintf(line.data(), line.size(), "faults: %s\n", what_came.data());
     NEXT(write);
-    if (length > 0) (void)real(STDERR_FILENO, line.data(), static_cast<size_t>(length));
+    if (line_length > 0) (void)real(STDERR_FILENO, line.data(), static_cast<size_t>(line_length));
 }
 
 /// Counts one call that changes the folder. True when it has to fail, with `errno` set.
@@ -147,12 +154,20 @@ __attribute__((visibility("default"))) void tessolar_faults_arm() {
     armed = true;
 }
 
+__attribute__((visibility("default"))) void tessolar_faults_disarm() {
+    armed = false;
+}
+
 __attribute__((visibility("default"))) long tessolar_faults_calls() {
     return calls.load();
 }
 
 __attribute__((visibility("default"))) bool tessolar_faults_hit() {
     return hit.load();
+}
+
+__attribute__((visibility("default"))) const char* tessolar_faults_what() {
+    return what_came.data();
 }
 
 int open(const char* path, int flags, ...) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "collab/support/computer.h"
 #include "json/value.h"
+#include "os/process.h"
 
 namespace tessolar::test {
 
@@ -32,8 +34,31 @@ struct FlowRun {
     [[nodiscard]] std::string told() const;
 };
 
-/// Runs a flow in a program of its own, as the computer that has its home folder on `disk`, against the world's
-/// service, which stays here. With a fault, the sweep's library is preloaded into it and counts from the flow's start.
+/// Runs a flow in a program of its own, as the computer whose home folder it is, against the world's service, which
+/// stays here. With a fault, the sweep's library is preloaded into it and counts from the flow's start.
 FlowRun run_flow(const Computer& computer, const std::vector<std::string>& flow, std::optional<FaultAt> fault);
+
+/// A flow program that has run its flow once with a fault. On a full disk it stays, to run the flow again in the same
+/// process once asked, as when the user has made room and tries again; a killed one has ended.
+class FlowProgram {
+public:
+    FlowProgram(const Computer& computer, std::vector<std::string> flow, FaultAt fault);
+    FlowProgram(const FlowProgram&) = delete;
+    FlowProgram& operator=(const FlowProgram&) = delete;
+    ~FlowProgram();
+
+    /// Until the program has ended, its exit code is 0.
+    [[nodiscard]] const FlowRun& first() const { return first_; }
+    /// The flow without the fault: in the same process after a full disk, and in a new one after a kill.
+    FlowRun again();
+    /// Lets the program end without another run, and answers its exit code.
+    int end();
+
+private:
+    const Computer& computer_;
+    std::vector<std::string> flow_;
+    std::unique_ptr<os::Child> child_;
+    FlowRun first_;
+};
 
 }  // namespace tessolar::test
