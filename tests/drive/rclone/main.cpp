@@ -4,8 +4,11 @@
 //   errors       lines that it writes to its error output once it has started
 //   obscure      fail, to refuse the password
 //
-// Every run appends its arguments and environment to "runs", one line each, and a line "--" after them.
+// Every run appends its arguments and environment to "runs", one line each, and a line "--" after them. A mount that
+// serves answers its remote control, and appends each order to "orders" as a line "PATH BODY".
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -16,6 +19,7 @@
 #include "os/file_system.h"
 #include "os/launch.h"
 #include "os/pipe.h"
+#include "os/tcp.h"
 
 namespace tessolar {
 namespace {
@@ -59,6 +63,58 @@ int obscure() {
     return 0;
 }
 
+void append_to(const Path& file, std::string_view line) {
+    const auto earlier = os::read_file(file).value_or("");
+    os::write_file(file, earlier + std::string(line) + '\n').value();
+}
+
+/// The announced length of a request's body, from its head.
+std::size_t body_length(std::string_view head) {
+    for (const auto line : split(head, '\n')) {
+        if (to_ascii_lower(line).starts_with("content-length:")) {
+            return parse_number<std::size_t>(trim(line.substr(15), " \r")).value_or(0);
+        }
+    }
+    return 0;
+}
+
+/// Reads one request: its path without the first "/", and its body.
+std::pair<std::string, std::string> read_order(os::TcpStream& stream) {
+    std::string bytes;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const auto head_end = bytes.find("\r\n\r\n");
+        if (head_end != std::string::npos) {
+            const auto head = std::string_view(bytes).substr(0, head_end);
+            const auto length = body_length(head);
+            if (bytes.size() >= head_end + 4 + length) {
+                return {std::string(split(head, ' ').at(1).substr(1)), bytes.substr(head_end + 4, length)};
+            }
+        }
+        const auto count = stream.read_some(buffer, 1s);
+        if (!count) return {};
+        bytes.append(buffer.data(), *count);
+    }
+}
+
+[[noreturn]] void answer_orders(std::uint16_t port) {
+    const auto listener = os::TcpListener::on_loopback(port).value();
+    for (;;) {
+        const auto stream = listener->accept();
+        if (!stream) continue;
+        const auto [path, body] = read_order(**stream);
+        append_to(folder() / "orders", path + ' ' + body);
+        std::string_view reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";
+        while (!reply.empty()) {
+            const auto written = (*stream)->write_some(reply).value_or(0);
+            reply.remove_prefix(written);
+            if (written == 0) std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(20ms);
+        (*stream)->shut_down();
+    }
+}
+
 int mount(const std::vector<std::string>& arguments) {
     const auto behaviour = script_line("mount");
     const auto errors = script_line("errors");
@@ -69,8 +125,8 @@ int mount(const std::vector<std::string>& arguments) {
         return 1;
     }
     os::create_folders(to_path(arguments.at(3))).value();
-    std::this_thread::sleep_for(10min);
-    return 0;
+    const auto address = std::ranges::find(arguments, "--rc-addr");
+    answer_orders(parse_number<std::uint16_t>(address[1].substr(address[1].rfind(':') + 1)).value());
 }
 
 int run(const std::vector<std::string>& arguments) {

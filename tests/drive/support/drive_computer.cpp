@@ -94,4 +94,13 @@ std::vector<std::vector<std::string>> DriveComputer::mounts() const {
     return all;
 }
 
+std::vector<std::string> DriveComputer::orders() const {
+    const auto text = os::read_file(places.program_folder / "orders").value_or("");
+    std::vector<std::string> orders;
+    for (const auto line : split(text, '\n')) {
+        if (!line.empty()) orders.emplace_back(line);
+    }
+    return orders;
+}
+
 }  // namespace tessolar::test

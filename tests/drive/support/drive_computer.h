@@ -55,6 +55,8 @@ public:
     /// Each run of the stand-in: its arguments and environment, one "arg …" or "env …" line each.
     [[nodiscard]] std::vector<std::vector<std::string>> runs() const;
     [[nodiscard]] std::vector<std::vector<std::string>> mounts() const;
+    /// What the stand-in's remote control was told, one "PATH BODY" each.
+    [[nodiscard]] std::vector<std::string> orders() const;
 
     [[nodiscard]] Path pid_file() const { return places.data / "rclone.pid"; }
     [[nodiscard]] drive::MountState state() const { return drive.manager.mount_state(); }
