@@ -193,7 +193,9 @@ TEST_F(StandInService, AStalledAnswerSendsItsFirstHalf) {
 }
 
 TEST_F(StandInService, AnActionBeforeARequestMayChangeTheService) {
-    service.inject("POST */versions", fault::before([&] { service.add_version(project, {.set_bytes = "two"}); }));
+    // The action runs on the service's thread, which may end after the test's members.
+    service.inject("POST */versions",
+                   fault::before([this, id = project] { service.add_version(id, {.set_bytes = "two"}); }));
     EXPECT_EQ(post(ada, "/versions", like(first, Json::object())).code(), "behind");
 }
 

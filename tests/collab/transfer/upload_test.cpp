@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <memory>
+
 #include "base/sha256.h"
 #include "collab/support/shared_song.h"
 #include "json/read.h"
@@ -106,9 +109,10 @@ TEST_F(Upload, GivesUpAfterTheThirdWithItsReason) {
 }
 
 TEST_F(Upload, AChangedFileNeverArrivesWholeEvenAtStorageThatChecksNothing) {
-    std::atomic<int> whole_bodies = 0;
-    const auto trusting = [&](sandbox::Request& request, const sandbox::Handler&) {
-        whole_bodies += request.receive([](std::string_view) { return true; }) ? 1 : 0;
+    // The storage may still be receiving a body that the client has given up on when the test ends.
+    const auto whole_bodies = std::make_shared<std::atomic<int>>(0);
+    const auto trusting = [whole_bodies](sandbox::Request& request, const sandbox::Handler&) {
+        *whole_bodies += request.receive([](std::string_view) { return true; }) ? 1 : 0;
         return sandbox::empty_response();
     };
     service.inject("PUT *", trusting, sandbox::always());
@@ -123,7 +127,7 @@ TEST_F(Upload, AChangedFileNeverArrivesWholeEvenAtStorageThatChecksNothing) {
         EXPECT_EQ(error.error, file_changed_code);
         EXPECT_EQ(error.message, "A file was damaged in transfer.");
     }
-    EXPECT_EQ(whole_bodies, 0);
+    EXPECT_EQ(*whole_bodies, 0);
     EXPECT_TRUE(clock.sleeps().empty());
     EXPECT_TRUE(service.requests("*/blobs/commit").empty());
 }
