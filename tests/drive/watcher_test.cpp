@@ -7,6 +7,7 @@
 
 #include "base/encoding.h"
 #include "base/guarded.h"
+#include "base/scope_exit.h"
 #include "base/support/results.h"
 #include "drive/support/drive_computer.h"
 
@@ -78,6 +79,30 @@ TEST(DriveWatcher, ABlockedDriveIsAskedAgainAfterHalfAMinute) {
     EXPECT_GE(ada.clock.steady_now() - blocked_at, 30s);
     EXPECT_EQ(ada.state().message, "Tessolar's server blocked the drive. Try again later.") << "also through a failure";
     ASSERT_TRUE(ada.advance_until([&] { return ada.state() == MountState{mounted}; }));
+}
+
+TEST(DriveWatcher, ARejectionOfAnOlderSignInStartsTheDriveAgain) {
+    DriveComputer ada;
+    ada.sign_in("ada@example.test", "tsl_old");
+    const auto old_sign_in = "Basic " + to_base64("ada@example.test:tsl_old");
+    httplib::Server feed;
+    feed.Get("/drive/dav/changes/me", [&](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_header_value("Authorization") == old_sign_in) {
+            ada.sign_in("ada@example.test", "tsl_new");  // while the old one was on its way
+            response.status = 401;
+        } else {
+            response.set_content("cursor c1\n", "text/plain");
+        }
+    });
+    const int port = feed.bind_to_any_port("127.0.0.1");
+    const std::jthread serving([&] { feed.listen_after_bind(); });
+    const ScopeExit stop_feed([&] { feed.stop(); });
+    ada.config.web_app_origin = formatted("http://127.0.0.1:{}", port);
+    ada.drive.manager.start_mount("P:");
+
+    ASSERT_TRUE(ada.advance_until([&] { return ada.mounts().size() == 2 && ada.state() == MountState{mounted}; }));
+    EXPECT_EQ(must(ada.account.load_sign_in())->token, "tsl_new");
+    EXPECT_EQ(ada.pages.shown.size(), 0U);
 }
 
 }  // namespace
