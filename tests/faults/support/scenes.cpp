@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <optional>
+
 #include "collab/merge/get_changes.h"
 #include "collab/project/list.h"
 #include "collab/review/reviews.h"
 #include "collab/support/band.h"
 #include "faults/support/stage.h"
+#include "os/file.h"
 
 namespace tessolar::test {
 namespace {
