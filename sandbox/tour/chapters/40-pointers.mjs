@@ -1,4 +1,5 @@
-// Needs `story.projectId`, with both at the newest version and Live open on their sets, and leaves it so.
+// Needs both on the project's page, out of live work, at the newest version and with Live open on their sets.
+// Leaves them so.
 import assert from "node:assert/strict";
 import { MAIN_WINDOW } from "../../harness/computer.mjs";
 import { LIVE_WINDOW } from "../../harness/live.mjs";
