@@ -7,8 +7,8 @@ import { test } from "node:test";
 import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
 import { sandboxTest, until } from "./support.mjs";
 
-const COMMANDS = [...readFileSync(new URL("../../src/commands/names.h", import.meta.url), "utf8").matchAll(/^ {4}"(\w+)",$/gm)]
-  .map(([, name]) => name);
+const NAMES = readFileSync(new URL("../../src/commands/names.h", import.meta.url), "utf8");
+const COMMANDS = [...NAMES.matchAll(/^ {4}"(\w+)",$/gm)].map(([, name]) => name);
 const EVENTS = ["collab://status", "collab://progress", "collab://error", "collab://live", "collab://live-session"];
 const SET_DIALOG = /^Choose an Ableton Live set$/;
 
@@ -69,9 +69,9 @@ async function startWithProject(ana) {
   const page = new Page(ana);
   await page.listen();
   assert.deepEqual(await page.answer("install_live_script", {}), { installed: true });
-  const created = await page.answer("collab_create", { setPath: writeDemoSet(ana), name: "Night Drive" });
+  const { projectId } = await page.answer("collab_create", { setPath: writeDemoSet(ana), name: "Night Drive" });
   await waitForLive(page, "Night Drive.als");
-  return { page, created, projectId: created.projectId };
+  return { page, projectId };
 }
 
 /** Waits until Live's script is connected with the set of this file name loaded. */
@@ -82,7 +82,7 @@ function waitForLive(page, setName) {
   });
 }
 
-/** Gives the answer of a command that has Live load a set, once Live has loaded one. An edit before that would be lost. */
+/** Gives the answer of a command that has Live load a set, once Live has loaded one. An edit before that is lost. */
 async function loading(page, name, args) {
   const { loadedAt } = await page.answer("collab_live");
   const answer = await page.answer(name, args);
@@ -116,9 +116,12 @@ async function checkDesktopCommands(sandbox, page) {
   const { email, token, deviceId } = await sandbox.service.ask("POST", "/web/sign-in", { email: computer.email });
   assert.equal(await page.answer("save_device_token", { email, token, id: deviceId }), null);
   assert.equal((await page.answer("desktop_info")).deviceId, deviceId);
-  await page.refuses("save_device_token", { email: "ana:b@example.com", token, id: deviceId }, "The email for this computer is not valid.");
-  await page.refuses("save_device_token", { email, token: `${token} `, id: deviceId }, "The device token is not valid.");
-  await page.refuses("save_device_token", { email, token, id: "no/such" }, "The device id for this computer is not valid.");
+  const refusals = [
+    [{ email: "ana:b@example.com", token, id: deviceId }, "The email for this computer is not valid."],
+    [{ email, token: `${token} `, id: deviceId }, "The device token is not valid."],
+    [{ email, token, id: "no/such" }, "The device id for this computer is not valid."],
+  ];
+  for (const [args, text] of refusals) await page.refuses("save_device_token", args, text);
 
   const { kind, letters } = await page.answer("choose_location");
   assert.equal(kind, "letters");
@@ -186,7 +189,10 @@ async function createProject(page) {
   );
   const { projectId } = created;
   const { state } = await page.answer("collab_local", { projectId });
-  assert.deepEqual([state.projectId, state.baseNumber, state.role, state.setName], [projectId, 1, "owner", "Night Drive.als"]);
+  assert.deepEqual(
+    [state.projectId, state.baseNumber, state.role, state.setName],
+    [projectId, 1, "owner", "Night Drive.als"],
+  );
   assert.equal(await page.answer("collab_local", { projectId: "no-such-project" }), null);
   await page.refuses("collab_local", { projectId: "no such project" }, "That id is not valid.");
   return { projectId, folder };
@@ -237,7 +243,9 @@ async function checkReviewCommands(page, projectId) {
 async function checkProjectCommands(page, projectId, firstVersionId) {
   const version = { projectId, versionId: firstVersionId };
   assert.deepEqual(await loading(page, "collab_open_version", version), { opened: true });
-  await until("Live to show the read-only copy", async () => (await page.answer("collab_live")).setPath?.includes("/Read-only/"));
+  await until("Live to show the read-only copy", async () => {
+    return (await page.answer("collab_live")).setPath?.includes("/Read-only/");
+  });
   assert.deepEqual(await loading(page, "collab_open_my_set", { projectId }), {});
   await until("Live to show the project's own set", async () => {
     const { setPath } = await page.answer("collab_live");
@@ -245,9 +253,11 @@ async function checkProjectCommands(page, projectId, firstVersionId) {
   });
 
   assert.deepEqual(await page.answer("collab_kept_list", { projectId }), { copies: [], more: 0 });
-  await page.refuses("collab_kept_open", { projectId, id: "20261229T000000.000Z" }, "That copy is no longer on this computer.");
+  const stamp = "20261229T000000.000Z";
+  await page.refuses("collab_kept_open", { projectId, id: stamp }, "That copy is no longer on this computer.");
   await page.refuses("collab_kept_open", { projectId, id: "../Night Drive" }, "That copy is not valid.");
-  await page.refuses("collab_kept_open", { projectId: "no-such-project", id: "20261229T000000.000Z" }, "This project is not on this computer.");
+  const elsewhere = { projectId: "no-such-project", id: stamp };
+  await page.refuses("collab_kept_open", elsewhere, "This project is not on this computer.");
 
   const checked = await page.answer("collab_live_check");
   assert.equal(checked.ok, true, JSON.stringify(checked));
@@ -260,7 +270,10 @@ async function checkProjectCommands(page, projectId, firstVersionId) {
   );
 }
 
-sandboxTest("every desktop, script, project, merge, version and review command answers the web application", async ({ sandbox, ana }) => {
+sandboxTest("the desktop, script, project, merge, version and review commands answer the web application", async ({
+  sandbox,
+  ana,
+}) => {
   await ana.launch();
   await ana.signIn();
   const page = new Page(ana);
@@ -310,14 +323,15 @@ sandboxTest("the live-work and sound commands answer the web application, and th
   await page.refuses("collab_sound_share", { projectId, track: "Lead" }, "Start live work first.");
 
   const from = await page.deliveries();
-  assert.deepEqual(await page.answer("collab_live_join", { projectId }), { copy: null, joined: true, peers: [], switched: null });
+  const joined = await page.answer("collab_live_join", { projectId });
+  assert.deepEqual(joined, { copy: null, joined: true, peers: [], switched: null });
   const told = await page.hears("collab://live-session", ({ state }) => state === "live", from);
   assert.equal(told.projectId, projectId);
   assert.equal(told.role, "owner", JSON.stringify(told));
   assert.ok(Array.isArray(told.peers) && Array.isArray(told.activity), JSON.stringify(told));
   const session = () => page.answer("collab_live_session", { projectId });
-  const { me, ...joined } = await session();
-  assert.deepEqual([joined.projectId, joined.state, me.name], [projectId, "live", "Ana"]);
+  const { me, ...view } = await session();
+  assert.deepEqual([view.projectId, view.state, me.name], [projectId, "live", "Ana"]);
 
   assert.deepEqual(await page.answer("collab_live_follow", { projectId, peer: null }), {});
   assert.deepEqual(await page.answer("collab_live_pointers", { on: false }), {});
