@@ -102,5 +102,24 @@ TEST(DriveCache, APurgeMovesTheFolderAsideAndDeletesOnlyRealFoldersInside) {
     EXPECT_EQ(must(os::list_folder(root)).size(), has_link ? 2U : 1U);
 }
 
+TEST(DriveCache, FilesWaitingForTheirUploadAreCarriedOverToTheNextRun) {
+    test::TempFolder folder;
+    const auto ada = folder.path() / "ada";
+    EXPECT_FALSE(has_earlier_cache(ada));
+    must(os::create_folders(ada / "vfs" / "webdav{old}" / "Songs"));
+    must(os::write_file(ada / "vfs" / "webdav{old}" / "Songs" / "take.wav", "not uploaded"));
+    must(os::create_folders(ada / "vfsMeta" / "webdav{old}"));
+    EXPECT_TRUE(has_earlier_cache(ada));
+
+    must(carry_cache_over(ada, ":webdav{new}"));
+    EXPECT_EQ(must(os::read_file(ada / "vfs" / "webdav{new}" / "Songs" / "take.wav")), "not uploaded");
+    EXPECT_TRUE(os::is_folder(ada / "vfsMeta" / "webdav{new}"));
+    EXPECT_FALSE(os::exists(ada / "vfs" / "webdav{old}"));
+
+    must(carry_cache_over(ada, ":webdav{new}"));
+    EXPECT_EQ(must(os::read_file(ada / "vfs" / "webdav{new}" / "Songs" / "take.wav")), "not uploaded")
+        << "a second time changes nothing";
+}
+
 }  // namespace
 }  // namespace tessolar::drive
