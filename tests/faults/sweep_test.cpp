@@ -116,7 +116,11 @@ protected:
             EXPECT_GT(call, 1) << "the flow changed no file";
             return false;
         }
-        if (stage.repeatable || !stage.done(stage)) goes_on(stage, program);
+        if (stage.repeatable || !stage.done(stage)) {
+            goes_on(stage, program);
+        } else {
+            EXPECT_EQ(program.end(), run.killed() ? 128 + 9 : 0);
+        }
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "faults/support/flow_run.h"
 
 #include <chrono>
+#include <tuple>
 
 #include "base/format.h"
 #include "base/path.h"
@@ -69,7 +70,7 @@ FlowProgram::FlowProgram(const Computer& computer, std::vector<std::string> flow
     command.input = command.output = command.errors = os::Stream::pipe;
     child_ = must(os::Child::start(command));
     if (const auto line = must(child_->output().read_line())) first_.line = must(json::parse(*line));
-    if (first_.line.is_null()) first_.exit_code = end();
+    if (first_.line.is_null()) end();
 }
 
 FlowProgram::~FlowProgram() {
@@ -87,12 +88,13 @@ FlowRun FlowProgram::again() {
 }
 
 int FlowProgram::end() {
+    if (!child_) return first_.exit_code;
     child_->input().close();
     std::ignore = child_->output().read_to_end();
     first_.errors = child_->errors().read_to_end().value_or("");
-    const int exit_code = child_->wait();
+    first_.exit_code = child_->wait();
     child_.reset();
-    return exit_code;
+    return first_.exit_code;
 }
 
 }  // namespace tessolar::test

@@ -51,7 +51,7 @@ public:
     [[nodiscard]] const FlowRun& first() const { return first_; }
     /// The flow without the fault: in the same process after a full disk, and in a new one after a kill.
     FlowRun again();
-    /// Lets the program end without another run, and answers its exit code.
+    /// Lets the program end without another run, and answers its exit code. Harmless once it has ended.
     int end();
 
 private:
