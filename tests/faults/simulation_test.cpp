@@ -1,15 +1,19 @@
-// Three computers work on one project at random while the service misbehaves, and every run is a seed.
+// Three computers work on one project at random while the service misbehaves, and every run is a seed. A few seeds
+// always play; these play others, in the test SimulationOfChosenSeeds:
 //
-//     TESSOLAR_SIMULATION_SEED=17 faults_tests --gtest_filter='*Simulation*'   replays seed 17 alone, and prints it
-//     TESSOLAR_SIMULATION_SEEDS=500 ...                                      runs seeds 1 to 500 as well
-//     TESSOLAR_SIMULATION_SEEDS=1000-1200 ...                                runs these as well
+//     TESSOLAR_SIMULATION_SEED=17       replays seed 17, as a failure printed it, and prints its steps
+//     TESSOLAR_SIMULATION_SEEDS=500     plays seeds 1 to 500, side by side
+//     TESSOLAR_SIMULATION_SEEDS=1000-1200
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text.h"
@@ -19,10 +23,11 @@
 namespace tessolar::test {
 namespace {
 
-/// The seeds that every run plays. A seed that once found a fault stays here.
+/// A seed that once found a fault stays here.
 const std::vector<std::uint32_t> fixed_seeds{1, 2, 3, 4};
 
 constexpr int steps_a_run = 80;
+constexpr std::size_t runs_side_by_side = 6;
 
 std::uint32_t seed_from(std::string_view text) {
     const auto seed = parse_number<std::uint32_t>(text);
@@ -40,35 +45,52 @@ std::vector<std::uint32_t> seed_range(std::string_view text) {
     return seeds;
 }
 
-std::vector<std::uint32_t> seeds_to_play() {
+std::vector<std::uint32_t> chosen_seeds() {
     if (const auto one = os::environment_variable("TESSOLAR_SIMULATION_SEED")) return {seed_from(*one)};
-    auto seeds = fixed_seeds;
-    if (const auto more = os::environment_variable("TESSOLAR_SIMULATION_SEEDS")) {
-        for (const auto seed : seed_range(*more)) {
-            if (std::ranges::find(seeds, seed) == seeds.end()) seeds.push_back(seed);
-        }
+    if (const auto range = os::environment_variable("TESSOLAR_SIMULATION_SEEDS")) return seed_range(*range);
+    return {};
+}
+
+/// Fails with what broke, the seed that replays it and the steps that led there.
+void play(std::uint32_t seed, bool show_steps) {
+    simulation::Simulation run(seed);
+    try {
+        run.play(steps_a_run);
+    } catch (const std::exception& broken) {
+        ADD_FAILURE() << broken.what() << "\n\nReplay it with TESSOLAR_SIMULATION_SEED=" << seed
+                      << ". The steps that led there:\n"
+                      << run.log().text();
+        return;
     }
-    return seeds;
+    if (show_steps) std::cout << run.log().text();
+}
+
+/// Each run has a service, computers and engines of its own, so runs share nothing but the processor.
+void play_side_by_side(const std::vector<std::uint32_t>& seeds) {
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::jthread> players;
+    for (std::size_t n = 0; n < std::min(seeds.size(), runs_side_by_side); ++n) {
+        players.emplace_back([&] {
+            for (auto index = next++; index < seeds.size(); index = next++) play(seeds[index], false);
+        });
+    }
 }
 
 struct Simulation : testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(Simulation, LosesNoSetClaimsNoFalseSuccessAndEndsInAgreement) {
-    simulation::Simulation run(GetParam());
-    try {
-        run.play(steps_a_run);
-    } catch (const std::exception& broken) {
-        ADD_FAILURE() << broken.what() << "\n\nReplay it with TESSOLAR_SIMULATION_SEED=" << GetParam()
-                      << ". The steps that led there:\n"
-                      << run.log().text();
-        return;
-    }
-    // Whoever replays one seed wants to see it play.
-    if (os::environment_variable("TESSOLAR_SIMULATION_SEED")) std::cout << run.log().text();
+    play(GetParam(), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Simulation, testing::ValuesIn(seeds_to_play()),
+INSTANTIATE_TEST_SUITE_P(Seeds, Simulation, testing::ValuesIn(fixed_seeds),
                          [](const auto& seed) { return formatted("seed_{}", seed.param); });
+
+TEST(SimulationOfChosenSeeds, LosesNoSetClaimsNoFalseSuccessAndEndsInAgreement) {
+    const auto seeds = chosen_seeds();
+    if (seeds.empty()) GTEST_SKIP() << "TESSOLAR_SIMULATION_SEED or TESSOLAR_SIMULATION_SEEDS chooses the seeds.";
+    if (seeds.size() == 1) return play(seeds.front(), true);
+    play_side_by_side(seeds);
+}
 
 }  // namespace
 }  // namespace tessolar::test
