@@ -12,6 +12,28 @@ const COMMANDS = [...NAMES.matchAll(/^ {4}"(\w+)",$/gm)].map(([, name]) => name)
 const EVENTS = ["collab://status", "collab://progress", "collab://error", "collab://live", "collab://live-session"];
 const SET_DIALOG = /^Choose an Ableton Live set$/;
 
+// A record's keys come in an order of its own, and the keys of any other object that a command answers in byte order.
+const RECORD_KEYS = {
+  desktop_info: "platform version computerName mount mountError location defaultLocation autostart crashReports"
+    .concat(" hasToken deviceId commands"),
+  live_script_status: "installed installedVersion bundledVersion connected connectedVersion userLibrary oldTestScript",
+  collab_live: "connected scriptVersion liveVersion setPath savedAt loadedAt starting",
+  autosave_status: "on accessibility liveEvery",
+  set_autosave: "on accessibility liveEvery",
+  access_status: "needed granted",
+  access_ask: "needed granted",
+  choose_location: "kind letters",
+};
+const UNORDERED = ["collab_live_session", "install_live_script"];
+
+function assertKeyOrder(name, answer) {
+  if (answer === null || UNORDERED.includes(name)) return;
+  const keys = Object.keys(answer);
+  const inByteOrder = () => [...keys].sort((a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)));
+  const expected = RECORD_KEYS[name]?.split(" ") ?? inByteOrder();
+  assert.deepEqual(keys, expected, `the keys of the answer of ${name}`);
+}
+
 /** Every command that a test below has invoked. */
 const invoked = new Set();
 
@@ -31,9 +53,11 @@ class Page {
   }
 
   /** Runs a command, and gives its answer. A refusal fails the test. */
-  answer(name, args) {
+  async answer(name, args) {
     invoked.add(name);
-    return this.view.invoke(name, args);
+    const answer = await this.view.invoke(name, args);
+    assertKeyOrder(name, answer);
+    return answer;
   }
 
   /** Runs a command that is expected to refuse, with exactly this text. */
