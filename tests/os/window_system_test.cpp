@@ -85,5 +85,20 @@ TEST(WindowSystem, FindsAWindowBringsItToTheFrontAndPressesKeysInIt) {
     EXPECT_TRUE(eventually([&] { return !windows->user_input_active(); }));
 }
 
+TEST(WindowSystem, ReadingAWindowThatIsNotThereGivesNothingOrAReason) {
+    const auto screen = open_test_screen();
+    const auto windows = open_window_system();
+
+    // Wine registers no UI Automation, so there this is the way in which reading Live's window fails.
+    const auto tree = windows->open_element_tree();
+    if (!tree) {
+        EXPECT_FALSE(tree.error().empty());
+        return;
+    }
+    if (const auto root = (*tree)->root_of(WindowId{})) {
+        EXPECT_TRUE(root->find_all_children().empty());
+    }
+}
+
 }  // namespace
 }  // namespace tessolar::os
