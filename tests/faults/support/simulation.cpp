@@ -28,12 +28,6 @@ void work_in_place(Computer& computer) {
     must(change.save());
 }
 
-std::vector<std::string> conflict_ids(const json::Value& answer) {
-    std::vector<std::string> ids;
-    for (const auto& conflict : answer["conflicts"].elements()) ids.push_back(conflict["id"].text());
-    return ids;
-}
-
 }  // namespace
 
 Simulation::Simulation(std::uint32_t seed) : random_(seed), weather_(world_.service, seed ^ 0x9e3779b9U, log_) {
@@ -167,13 +161,9 @@ void Simulation::resolve(Player& player, bool keep_mine) {
         if (given_up) player.waiting.reset();
         return;
     }
-    if (answer->contains("mergeId")) {
-        waiting.conflicts = conflict_ids(*answer);
-        return;
-    }
-    const auto expected = waiting;
+    const auto head = waiting.head;
     player.waiting.reset();
-    check_merged(player, before, *answer, expected);
+    check_changes(player, before, *answer, head);
 }
 
 void Simulation::undo(Player& player) {
@@ -271,9 +261,9 @@ std::string Simulation::set_of_version(const std::string& version_id) {
     throw Broken(formatted("The service has no version {}.", version_id));
 }
 
-WaitingMerge Simulation::head_now() const {
+Head Simulation::head_now() const {
     const auto head = world_.service.head(id_);
-    return {.head_id = head.id, .head_number = head.number.value_or(0)};
+    return {.id = head.id, .number = head.number.value_or(0)};
 }
 
 void Simulation::note(std::string_view what) {

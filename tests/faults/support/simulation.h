@@ -31,12 +31,17 @@ struct Copy {
     std::string set_bytes;
 };
 
+/// The newest version in main, which getting changes brings into a copy.
+struct Head {
+    std::string id;
+    std::int64_t number = 0;
+};
+
 /// A merge that waits for the user's answers, as the web application remembers it.
 struct WaitingMerge {
     std::string id;
     std::vector<std::string> conflicts;
-    std::string head_id;
-    std::int64_t head_number = 0;
+    Head head;
 };
 
 /// One person of the band, whose computer may stop and start again between two steps.
@@ -95,8 +100,8 @@ private:
 
     // What the flows' answers have to bear out.
     void check_share(Player& player, const Copy& before, const json::Value& answer);
-    void check_changes(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
-    void check_merged(Player& player, const Copy& before, const json::Value& answer, const WaitingMerge& expected);
+    void check_changes(Player& player, const Copy& before, const json::Value& answer, const Head& head);
+    void check_merged(Player& player, const Copy& before, const json::Value& answer, const Head& head);
     void check_undone(Player& player, const Result<json::Value>& answer);
     /// A copy based on the version holds each of its files as the service has it.
     void check_files(Player& player, const sandbox::Version& version);
@@ -108,7 +113,7 @@ private:
     [[nodiscard]] Copy copy_of(Player& player);
     [[nodiscard]] std::string describe(const Result<json::Value>& answer) const;
     [[nodiscard]] std::string set_of_version(const std::string& version_id);
-    [[nodiscard]] WaitingMerge head_now() const;
+    [[nodiscard]] Head head_now() const;
     void note(std::string_view what);
     std::size_t pick(std::size_t count);
     bool one_in(std::size_t count) { return pick(count) == 0; }

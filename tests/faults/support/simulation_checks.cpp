@@ -57,10 +57,9 @@ void Simulation::check_share(Player& player, const Copy& before, const json::Val
     }
 }
 
-void Simulation::check_changes(Player& player, const Copy& before, const json::Value& answer,
-                               const WaitingMerge& expected) {
+void Simulation::check_changes(Player& player, const Copy& before, const json::Value& answer, const Head& head) {
     if (answer.contains("upToDate")) {
-        expect(before.state.base_version_id == expected.head_id,
+        expect(before.state.base_version_id == head.id,
                "Getting changes answered up to date for a copy that is not based on the head.");
     } else if (answer.contains("mergeId")) {
         const auto after = copy_of(player);
@@ -68,32 +67,31 @@ void Simulation::check_changes(Player& player, const Copy& before, const json::V
                "A merge that waits for answers changed the set.");
         expect(after.state.base_version_id == before.state.base_version_id,
                "A merge that waits for answers moved the copy to another version.");
-        auto waiting = expected;
-        waiting.id = answer["mergeId"].text();
+        // Asked again after some answers, the same merge waits for the rest.
+        WaitingMerge waiting{.id = answer["mergeId"].text(), .head = head};
         for (const auto& conflict : answer["conflicts"].elements()) waiting.conflicts.push_back(conflict["id"].text());
         expect(!waiting.conflicts.empty(), "A merge waits for answers to no questions.");
         player.waiting = std::move(waiting);
     } else {
-        check_merged(player, before, answer, expected);
+        check_merged(player, before, answer, head);
     }
 }
 
-void Simulation::check_merged(Player& player, const Copy& before, const json::Value& answer,
-                              const WaitingMerge& expected) {
+void Simulation::check_merged(Player& player, const Copy& before, const json::Value& answer, const Head& head) {
     const auto after = copy_of(player);
     const auto folder = player.computer->project(id_).folder;
-    expect(after.state.base_version_id == expected.head_id, "The merge does not leave the copy based on the head.");
-    expect(answer["number"] == expected.head_number && after.state.base_number == expected.head_number,
+    expect(after.state.base_version_id == head.id, "The merge does not leave the copy based on the head.");
+    expect(answer["number"] == head.number && after.state.base_number == head.number,
            "The merge answered another number than the head's.");
     expect(answer["setName"] == after.state.set_name, "The merge answered another set than the copy's.");
     expect(std::filesystem::is_regular_file(after.set), "The merged set is not in the project folder.");
-    expect(contents_of(collab::layout::base_set(folder)) == set_of_version(expected.head_id),
+    expect(contents_of(collab::layout::base_set(folder)) == set_of_version(head.id),
            "After the merge, the copy's base is not the head's set.");
     expect(player.computer->opener.paths.last() == after.set, "The merged set was not opened.");
 
     // Edits only ever add tracks, so a merge that drops one has lost someone's work.
     const auto merged_tracks = tracks_of(after.set_bytes);
-    const auto head_set = set_of_version(expected.head_id);
+    const auto head_set = set_of_version(head.id);
     for (const auto* side : {&before.set_bytes, &head_set}) {
         for (const auto& track : tracks_of(*side)) {
             expect(std::ranges::find(merged_tracks, track) != merged_tracks.end(),
