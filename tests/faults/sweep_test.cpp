@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "base/support/results.h"
-#include "collab/drafts/queue.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
@@ -72,8 +71,11 @@ void expect_nothing_lost(Stage& stage) {
 
     const auto state = collab::read_state(*folder);
     EXPECT_TRUE(state) << (state ? "" : state.error());
-    const auto queue = collab::load_queue(*folder);
-    EXPECT_TRUE(queue) << (queue ? "" : queue.error());
+    // The flows set a damaged queue aside and go on with an empty one, so the file itself has to read.
+    if (os::exists(layout::queue_file(*folder))) expect_reads<collab::Queue>(layout::queue_file(*folder));
+    for (const auto& file : files) {
+        EXPECT_FALSE(to_text(file.filename()).starts_with("queue.damaged-")) << "the draft queue was damaged: " << file;
+    }
     if (os::exists(layout::kept_file(*folder))) expect_reads<collab::Kept>(layout::kept_file(*folder));
     for (const auto& note : ending_in(files, layout::kept_note_ending)) expect_reads<collab::Note>(note);
     if (const auto merges = os::list_folder(layout::merges_dir(*folder))) {
