@@ -256,10 +256,10 @@ async function checkReviewCommands(page, projectId) {
   assert.match(reviewId, /^[\w-]+$/);
 
   const preview = await loading(page, "collab_review_open", { projectId, reviewId });
-  assert.deepEqual([preview.opened, preview.author], [true, "Ana"]);
-  assert.ok(Array.isArray(preview.lines), JSON.stringify(preview));
+  assert.deepEqual(preview, { author: "Ana", lines: ["Ana changed Lead."], opened: true });
   const accepted = await page.answer("collab_review_accept", { projectId, reviewId, note: "A hook" });
-  assert.equal(accepted.number, 3, JSON.stringify(accepted));
+  assert.deepEqual(Object.keys(accepted), ["number", "versionId"]);
+  assert.equal(accepted.number, 3);
   assert.deepEqual(await page.answer("collab_review_close", { projectId, reviewId }), {});
   await page.refuses("collab_review_open", { projectId, reviewId }, "This review is no longer open.");
 }
@@ -327,9 +327,10 @@ sandboxTest("the desktop, script, project, merge, version and review commands an
 
   // The status poll tells of the accepted review's version, which this computer has yet to get.
   const status = await page.hears("collab://status", (payload) => payload.status.head?.number === 3);
+  const { status: service, ...local } = status;
   assert.deepEqual(
-    [status.projectId, status.status.id, status.behind, status.baseNumber, status.baseVersionId],
-    [projectId, projectId, true, 2, shared.versionId],
+    [local.projectId, local.behind, local.baseNumber, local.baseVersionId, service.id, service.head.note],
+    [projectId, true, 2, shared.versionId, projectId, "A hook"],
   );
 
   assert.equal(await page.answer("sign_out_device"), null);
