@@ -65,9 +65,12 @@ void play(std::uint32_t seed, bool show_steps) {
     if (show_steps) std::cout << run.log().text();
 }
 
-/// Each run has a service, computers and engines of its own, so runs share nothing but the processor.
+/// Each run has a service, computers and engines of its own, so runs share nothing but the processor. The first
+/// plays alone: the stand-in service's HTTP library readies what it keeps for all connections on first use, and
+/// ThreadSanitizer cannot see how.
 void play_side_by_side(const std::vector<std::uint32_t>& seeds) {
-    std::atomic<std::size_t> next = 0;
+    play(seeds.front(), false);
+    std::atomic<std::size_t> next = 1;
     std::vector<std::jthread> players;
     for (std::size_t n = 0; n < std::min(seeds.size(), runs_side_by_side); ++n) {
         players.emplace_back([&] {

@@ -120,12 +120,13 @@ void Simulation::edit(Player& player) {
     collab::on_set_saved(computer.collab, set, std::nullopt);
 }
 
-void Simulation::share(Player& player) {
+bool Simulation::share(Player& player) {
     note(formatted("{:3} {} shares", step_, player.name));
     const auto before = copy_of(player);
     const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
     note(describe(answer));
     if (answer) check_share(player, before, *answer);
+    return answer.has_value();
 }
 
 void Simulation::get_changes(Player& player) {
@@ -137,7 +138,9 @@ void Simulation::get_changes(Player& player) {
     if (answer) {
         check_changes(player, before, *answer, head);
     } else if (copy_of(player).state.base_version_id != before.state.base_version_id) {
-        throw Broken("Getting changes failed, and yet it moved the copy to another version.");
+        // A merge that Live could not be given stays applied, and says so: undo may still go back from it.
+        note("      and yet the merge is applied");
+        player.merges.push_back(before);
     }
 }
 
@@ -215,20 +218,12 @@ bool Simulation::catch_up(Player& player) {
     for (int asked = 0; player.waiting && asked < 3; ++asked) resolve(player, true);
     get_changes(player);
     for (int asked = 0; player.waiting && asked < 3; ++asked) resolve(player, true);
-    if (player.waiting) return false;
-
-    const auto before = copy_of(player);
-    note(formatted("{:3} {} shares", step_, player.name));
-    const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
-    note(describe(answer));
-    if (!answer) return false;
-    check_share(player, before, *answer);
-    return true;
+    return !player.waiting && share(player);
 }
 
 bool Simulation::agree() {
     const auto head = world_.service.head(id_);
-    const auto& head_set = set_of_version(head.id);
+    const auto head_set = set_of_version(head.id);
     for (auto& player : players_) {
         const auto copy = copy_of(player);
         if (copy.state.base_version_id != head.id || copy.set_bytes != head_set) return false;

@@ -85,7 +85,8 @@ private:
     // The steps a user or the weather takes.
     void take_step();
     void edit(Player& player);
-    void share(Player& player);
+    /// Answers whether sharing succeeded.
+    bool share(Player& player);
     void get_changes(Player& player);
     void resolve(Player& player, bool keep_mine);
     void undo(Player& player);
