@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace tessolar::test {
 
 /// What goes wrong at the chosen file-changing call of a flow: the disk is full, or the process dies.
 enum class Hit { full, kill };
+
+inline void PrintTo(Hit hit, std::ostream* out) {
+    *out << (hit == Hit::full ? "a full disk" : "a kill");
+}
 
 /// At which call below the computer's home folder, and what happens there.
 struct FaultAt {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Scene {
     std::string name;
     std::function<void(Stage&)> build;
 };
+
+inline void PrintTo(const Scene& scene, std::ostream* out) {
+    *out << scene.name;
+}
 
 /// The scenes of every flow that the sweep runs.
 [[nodiscard]] std::vector<Scene> scenes();
