@@ -24,6 +24,7 @@ const RECORD_KEYS = {
   access_ask: "needed granted",
   choose_location: "kind letters",
 };
+// The live-work view passes on much of what Live's script reports, and the installer's answer has no order.
 const UNORDERED = ["collab_live_session", "install_live_script"];
 
 function assertKeyOrder(name, answer) {
