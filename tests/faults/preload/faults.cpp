@@ -132,8 +132,10 @@ bool changes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
 }
 
+/// Only these openings pass a mode; O_TMPFILE shares a bit with O_DIRECTORY.
 mode_t mode_of(int flags, va_list arguments) {
-    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
+    const bool has_mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    return has_mode ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
 }
 
 /// Opens through the C library, counting an opening that may change a file below the root.
