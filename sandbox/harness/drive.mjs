@@ -13,10 +13,11 @@ export class Drive {
   /** Why no drive can be mounted on this machine, or undefined. */
   obstacle() {
     if (!existsSync(join(dirname(this.computer.sandbox.program), "rclone"))) return "rclone is not installed";
+    if (!existsSync("/dev/fuse")) return "this machine has no FUSE";
     try {
       return accessSync("/dev/fuse", constants.R_OK | constants.W_OK);
     } catch {
-      return "this machine has no FUSE";
+      return "this user may not open /dev/fuse";
     }
   }
 
