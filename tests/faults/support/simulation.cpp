@@ -146,7 +146,7 @@ void Simulation::get_changes(Player& player) {
 
 void Simulation::resolve(Player& player, bool keep_mine) {
     auto& waiting = player.waiting.value();
-    json::Object choices;
+    auto choices = waiting.answers;
     for (const auto& conflict : waiting.conflicts) {
         // Now and then the user answers all but one, and is asked again.
         if (!keep_mine && waiting.conflicts.size() > 1 && &conflict == &waiting.conflicts.back() && one_in(4)) break;
@@ -167,6 +167,7 @@ void Simulation::resolve(Player& player, bool keep_mine) {
     const auto head = waiting.head;
     player.waiting.reset();
     check_changes(player, before, *answer, head);
+    if (player.waiting) player.waiting->answers = std::move(choices);
 }
 
 void Simulation::undo(Player& player) {

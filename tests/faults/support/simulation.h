@@ -40,7 +40,10 @@ struct Head {
 /// A merge that waits for the user's answers, as the web application remembers it.
 struct WaitingMerge {
     std::string id;
+    /// Those still open.
     std::vector<std::string> conflicts;
+    /// Those given so far. Each answer carries them all, as the engine knows only what it is given.
+    json::Object answers;
     Head head;
 };
 
