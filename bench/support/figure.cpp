@@ -51,8 +51,10 @@ int measure(const Figure& figure) {
     }
     const double ratio = costs->ours / costs->reference;
     std::cout << formatted("{} {:.2f} {:.2f} {:.2f}\n", figure.name, costs->ours, costs->reference, ratio);
-    if (ratio > figure.at_most)
+    if (ratio > figure.at_most) {
         std::cerr << formatted("{} is above its target of {:.2f}\n", figure.name, figure.at_most);
+        return EXIT_FAILURE;
+    }
     return EXIT_SUCCESS;
 }
 

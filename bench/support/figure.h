@@ -25,7 +25,7 @@ Result<double> milliseconds_for(const std::function<Result<>()>& work);
 
 /// Runs the two sides in turn, so that a busy machine slows both, and prints their medians as
 /// `NAME ours reference ratio`. A ratio that is too high is pointed out on standard error.
-/// Returns the program's exit code, which is a failure only when a run failed.
+/// Returns the program's exit code, which is a failure when a run failed or the ratio is above the target.
 int measure(const Figure& figure);
 
 }  // namespace tessolar::bench

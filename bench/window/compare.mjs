@@ -58,7 +58,10 @@ export async function compare({ name, atMost, rounds, measure }) {
     }
     const [ours, reference] = costs.map(median);
     console.log(name, ...[ours, reference, ours / reference].map((figure) => figure.toFixed(2)));
-    if (ours / reference > atMost) console.error(`${name} is above its target of ${atMost.toFixed(2)}`);
+    if (ours / reference > atMost) {
+      console.error(`${name} is above its target of ${atMost.toFixed(2)}`);
+      process.exitCode = 1;
+    }
   } finally {
     await sandbox.stop();
   }
