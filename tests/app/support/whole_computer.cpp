@@ -8,26 +8,16 @@
 #include "base/text.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "os/support/home_places.h"
 
 namespace tessolar::test {
 
 namespace {
 
 os::Places places_in(const Path& home) {
-    return {
-        .profile = home,
-        .documents = home / "Documents",
-        .config = home / "config",
-        .data = home / "data",
-        .local_data = home / "local",
-        .roaming = home / "roaming",
-        .program_data = home / "ProgramData",
-        .program_files_x86 = home / "Programs",
-        .temporary = home / "tmp",
-        .program = built_program("tessolar"),
-        .program_folder = built_program("tessolar").parent_path(),
-        .computer_name = "STUDIO",
-    };
+    auto places = places_below(home, "STUDIO", built_program("tessolar").parent_path());
+    places.program = built_program("tessolar");
+    return places;
 }
 
 std::string percent_decoded(std::string_view text) {

@@ -12,23 +12,10 @@
 #include "collab/project/names.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/support/home_places.h"
 
 namespace tessolar::test {
 namespace {
-
-os::Places places_below(const Path& home, std::string_view user_name) {
-    return {.profile = home,
-            .documents = home / "Documents",
-            .config = home / "config",
-            .data = home / "data",
-            .local_data = home / "local",
-            .roaming = home / "roaming",
-            .program_data = home / "ProgramData",
-            .program_files_x86 = home / "Programs",
-            .temporary = home / "tmp",
-            .program_folder = built_program("tessolar-engine").parent_path(),
-            .computer_name = std::string(user_name)};
-}
 
 std::string role_text(sandbox::Role role) {
     if (role == sandbox::Role::owner) return "owner";
@@ -45,7 +32,7 @@ Computer::Computer(World& in_world, const Disk& disk)
     : world(in_world),
       home_folder(disk.home),
       device(disk.device),
-      places(places_below(home.path(), device.account.name)),
+      places(places_below(home.path(), device.account.name, built_program("tessolar-engine").parent_path())),
       threads([](std::string_view job, const std::exception_ptr& fault) {
           ADD_FAILURE() << job << ": " << describe_fault(fault);
       }) {}

@@ -7,22 +7,8 @@
 
 namespace tessolar::test {
 
-os::Places places_below(const Path& home, std::string_view user_name) {
-    return {.profile = home,
-            .documents = home / "Documents",
-            .config = home / "config",
-            .data = home / "data",
-            .local_data = home / "local",
-            .roaming = home / "roaming",
-            .program_data = home / "ProgramData",
-            .program_files_x86 = home / "Programs",
-            .temporary = home / "tmp",
-            .program_folder = built_program("tessolar-engine").parent_path(),
-            .computer_name = std::string(user_name)};
-}
-
 Machine::Machine(const Identity& identity, WallTime now)
-    : places(places_below(identity.home, identity.name)),
+    : places(places_below(identity.home, identity.name, built_program("tessolar-engine").parent_path())),
       config{.web_app_origin = identity.origin},
       user(places.config, identity.email, identity.token),
       threads([](std::string_view job, const std::exception_ptr& fault) {

@@ -10,12 +10,10 @@
 #include "desktop/support/recording_tray_texts.h"
 #include "link/live_link.h"
 #include "os/places.h"
+#include "os/support/home_places.h"
 #include "settings/support/user_settings.h"
 
 namespace tessolar::test {
-
-/// Where a computer of the tests keeps everything, below its home folder, as `Computer` lays it out.
-[[nodiscard]] os::Places places_below(const Path& home, std::string_view user_name);
 
 /// What the flow program is told about the computer that it is to be.
 struct Identity {
