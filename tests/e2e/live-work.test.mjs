@@ -4,32 +4,16 @@ import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import * as setUp from "../../sandbox/tour/chapters/10-sign-in.mjs";
 import * as liveWork from "../../sandbox/tour/chapters/30-live-work.mjs";
-import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
-import { sandboxTest, until } from "./support.mjs";
+import { openSharedProject, sandboxTest, until } from "./support.mjs";
 
 const step = (computer, text, action) => action();
 const read = (...path) => readFileSync(join(...path), "utf8");
-
-/** Ana shares the demo set, and both have it open in Live and on their pages. Gives the project's id. */
-async function openProject({ ana, ben }) {
-  await ana.view.click("Choose a set");
-  await ana.desktop.choosePath(/^Choose an Ableton Live set$/, writeDemoSet(ana));
-  await ana.view.outcome();
-  const projectId = await ana.view.evaluate(() => location.pathname.split("/").pop());
-  await ana.view.fill("invitee", ben.email);
-  await ana.view.act("Invite");
-  await ben.view.click("Night Drive");
-  await ben.view.invoke("collab_open", { projectId, confirm: true });
-  for (const { view } of [ana, ben])
-    await until("Live's script", async () => (await view.invoke("collab_live")).setPath);
-  return projectId;
-}
 
 sandboxTest(
   "join, switch, share a sound, leave, and save automatically",
   async ({ ana, ben }) => {
     await setUp.play({ ana, ben, step });
-    const projectId = await openProject({ ana, ben });
+    const projectId = await openSharedProject({ ana, ben });
     await liveWork.play({ ana, ben, story: { projectId }, step });
 
     const [hers, his] = await Promise.all([ana, ben].map(({ view }) => view.invoke("collab_local", { projectId })));

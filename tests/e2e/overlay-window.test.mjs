@@ -2,8 +2,7 @@
 import assert from "node:assert/strict";
 import { LIVE_WINDOW } from "../../sandbox/harness/live.mjs";
 import * as setUp from "../../sandbox/tour/chapters/10-sign-in.mjs";
-import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
-import { MAIN_WINDOW, sandboxTest, until } from "./support.mjs";
+import { MAIN_WINDOW, openSharedProject, sandboxTest, until } from "./support.mjs";
 
 async function openOverlay(computer) {
   await computer.launch([], { env: { TESSOLAR_SANDBOX_OTHER_WINDOWS: "1" } });
@@ -65,16 +64,8 @@ sandboxTest(
   async ({ ana, ben }) => {
     ana.name = "<b>Ana</b> Lima";
     await setUp.play({ ana, ben, step: (computer, text, action) => action() });
-    await ana.view.click("Choose a set");
-    await ana.desktop.choosePath(/^Choose an Ableton Live set$/, writeDemoSet(ana));
-    await ana.view.outcome();
-    const projectId = await ana.view.evaluate(() => location.pathname.split("/").pop());
-    await ana.view.fill("invitee", ben.email);
-    await ana.view.act("Invite");
-    await ben.view.click("Night Drive");
-    await ben.view.invoke("collab_open", { projectId, confirm: true });
+    await openSharedProject({ ana, ben });
     for (const computer of [ana, ben]) {
-      await until("Live's script", async () => (await computer.view.invoke("collab_live")).setPath);
       await computer.desktop.focus(await computer.desktop.window(MAIN_WINDOW));
       assert.equal(await computer.view.act("Join live work"), "You have joined.");
     }

@@ -2,6 +2,7 @@ import { once } from "node:events";
 import { connect } from "node:net";
 import { test } from "node:test";
 import { Sandbox } from "../../sandbox/harness/sandbox.mjs";
+import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
 import { until } from "../../sandbox/harness/wait.mjs";
 
 export { MAIN_WINDOW } from "../../sandbox/harness/computer.mjs";
@@ -29,4 +30,19 @@ export async function raiseLiveEvent(computer) {
     link.write(`${JSON.stringify({ v: 1, type: "hello", script: "1.0", live: "12.1" })}\n`);
     return once(link, "data").finally(() => link.destroy());
   });
+}
+
+/** Ana shares the demo set, and both have it open in Live and on their pages. Gives the project's id. */
+export async function openSharedProject({ ana, ben }) {
+  await ana.view.click("Choose a set");
+  await ana.desktop.choosePath(/^Choose an Ableton Live set$/, writeDemoSet(ana));
+  await ana.view.outcome();
+  const projectId = await ana.view.evaluate(() => location.pathname.split("/").pop());
+  await ana.view.fill("invitee", ben.email);
+  await ana.view.act("Invite");
+  await ben.view.click("Night Drive");
+  await ben.view.invoke("collab_open", { projectId, confirm: true });
+  for (const { view } of [ana, ben])
+    await until("Live's script", async () => (await view.invoke("collab_live")).setPath);
+  return projectId;
 }
