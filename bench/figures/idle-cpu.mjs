@@ -65,8 +65,7 @@ async function leaveIdle(computer) {
   await linked("Live's process to be seen", ({ starting }) => starting);
   await view.invoke("install_live_script", {});
   await linked("the script to connect", ({ connected }) => connected);
-  await desktop.press(MAIN_WINDOW, "alt+F4");
-  await until("the main window to hide", async () => !(await desktop.findWindow(MAIN_WINDOW)));
+  await desktop.close(MAIN_WINDOW);
   await live.bringToFront();
 }
 

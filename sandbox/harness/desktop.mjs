@@ -100,6 +100,21 @@ export class Desktop {
     await this.xdotool("key", ...keys);
   }
 
+  /**
+   * Closes the window named `title` as its close key would, and waits until it is no longer shown. Now and then a key
+   * is missed, so a window that is still there a few seconds later is asked again.
+   */
+  async close(title) {
+    for (let attempt = 1; ; ++attempt) {
+      await this.press(title, "alt+F4");
+      try {
+        return await until(`the window ${title} to close`, async () => !(await this.findWindow(title)), { patience: 5000 });
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
+  }
+
   /** Answers the file or folder dialog named `title` with `path`. */
   async choosePath(title, path) {
     await this.focus(await this.window(title));
@@ -117,16 +132,25 @@ export class Desktop {
     await this.xdotool("mousemove", x + Math.floor(width / 2), y + Math.floor(height / 2), "click", button);
   }
 
+  /** Right-clicks the tray icon until its menu shows: a click, like a key, is now and then missed. */
   async openTrayMenu() {
-    await this.clickTrayIcon(3);
-    // The menu has no name of its own. It is the program's one window that stands on the tray without a frame.
-    await until("the tray menu", async () => {
-      const frameless = (await this.#ask("xwininfo", "-root", "-children")).matchAll(
-        /(0x\w+) .*"Tessolar"\) +\d+x(\d+)\+\d+\+(\d+)/g,
-      );
-      const menu = [...frameless].find(([, , height, y]) => Number(y) + Number(height) >= SCREEN.height - TRAY_HEIGHT);
-      return (await this.#ask("xwininfo", "-id", menu[1])).includes("IsViewable");
-    });
+    for (let attempt = 1; ; ++attempt) {
+      await this.clickTrayIcon(3);
+      try {
+        return await until("the tray menu", () => this.#trayMenuShows(), { patience: 5000 });
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
+  }
+
+  /** The menu has no name of its own. It is the program's one window that stands on the tray without a frame. */
+  async #trayMenuShows() {
+    const frameless = (await this.#ask("xwininfo", "-root", "-children")).matchAll(
+      /(0x\w+) .*"Tessolar"\) +\d+x(\d+)\+\d+\+(\d+)/g,
+    );
+    const menu = [...frameless].find(([, , height, y]) => Number(y) + Number(height) >= SCREEN.height - TRAY_HEIGHT);
+    return (await this.#ask("xwininfo", "-id", menu[1])).includes("IsViewable");
   }
 
   /** Chooses an item of the tray menu by its id. */

@@ -3,10 +3,7 @@ import assert from "node:assert/strict";
 import { SCREEN } from "../../sandbox/harness/desktop.mjs";
 import { MAIN_WINDOW, sandboxTest, until } from "./support.mjs";
 
-async function close({ desktop }) {
-  await desktop.press(MAIN_WINDOW, "alt+F4");
-  await until("the window to hide", async () => !(await desktop.findWindow(MAIN_WINDOW)));
-}
+const close = ({ desktop }) => desktop.close(MAIN_WINDOW);
 
 sandboxTest("closing hides the window, and the tray brings it back", async ({ ana }) => {
   await ana.launch();
