@@ -63,8 +63,11 @@ struct Collab {
 /// A client for one operation, built from the sign-in as it is now.
 Result<service::ApiClient> api_client(const Collab& collab);
 
-/// The name for a new draft or kept copy.
+/// The name for a new draft.
 [[nodiscard]] std::string next_stamp(Collab& collab);
+/// The name for something new in the project's `before-merge` folder: later than every name there, so that the
+/// newest comes last by name even after the clock was set back between two runs.
+[[nodiscard]] std::string next_stamp(Collab& collab, const Path& project_folder);
 
 /// Makes the draft uploader look at the queues now.
 void wake_drafts(Collab& collab);

@@ -27,5 +27,17 @@ TEST(Stamps, IncreaseWhateverTheClockDoes) {
     EXPECT_EQ(stamps.next_stamp(), "20240301T000059.999Z");
 }
 
+TEST(Stamps, FollowAStampOfAnotherRun) {
+    TestClock clock;
+    clock.set_wall_time(end_of_leap_day - 1h);
+    Stamps stamps(clock);
+
+    EXPECT_EQ(stamps.next_stamp_after("20240229T235959.999Z"), "20240301T000000.000Z");
+    EXPECT_EQ(stamps.next_stamp_after("20240101T000000.000Z"), "20240301T000000.001Z");
+    for (const auto* not_a_stamp : {"", "20240230T000000.000Z", "2024-02-29T23:59:59.999Z", "20240229T235959.999"}) {
+        EXPECT_EQ(Stamps(clock).next_stamp_after(not_a_stamp), "20240229T225959.999Z") << not_a_stamp;
+    }
+}
+
 }  // namespace
 }  // namespace tessolar::test

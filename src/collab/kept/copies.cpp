@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "base/stamps.h"
 #include "base/text.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
@@ -46,18 +47,13 @@ Path free_path_for_copy(const Path& folder, std::string_view id, std::string_vie
 
 }  // namespace
 
-bool is_kept_id(std::string_view id) {
-    constexpr std::string_view form = "00000000T000000.000Z";
-    return std::ranges::equal(id, form, [](char c, char like) { return like == '0' ? is_ascii_digit(c) : c == like; });
-}
-
 Result<std::optional<std::string>> keep_copy(Collab& collab, const Path& folder, const Path& set,
                                              std::string_view why) {
     // A set that merely cannot be looked at must not pass for one that is gone: the caller is about to overwrite it.
     const auto info = os::file_info(set);
     if (info ? info->kind != os::FileKind::file : info.error().missing()) return std::nullopt;
 
-    auto id = next_stamp(collab);
+    auto id = next_stamp(collab, folder);
     TRY(keep_copy_as(folder, id, set, why));
     return id;
 }
@@ -74,7 +70,7 @@ void write_kept_note(const Path& folder, std::string_view id, std::string_view w
 }
 
 void remove_kept_copy(const Path& folder, std::string_view id) {
-    if (!is_kept_id(id)) return;
+    if (!is_stamp(id)) return;
     os::discard(kept_set(folder, id));
     os::discard(kept_note(folder, id));
 }
@@ -88,7 +84,7 @@ std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view def
     for (const auto& file : *files | std::views::reverse) {
         if (file.kind != os::FileKind::file || !file.name.ends_with(layout::kept_set_ending)) continue;
         const auto id = file.name.substr(0, file.name.size() - layout::kept_set_ending.size());
-        if (!is_kept_id(id)) continue;
+        if (!is_stamp(id)) continue;
         const auto info = os::link_info(file.path);
         if (!info) continue;
 
@@ -100,7 +96,7 @@ std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view def
 }
 
 Result<Path> open_kept_copy(const Path& folder, std::string_view id, std::string_view set_name) {
-    if (!is_kept_id(id)) return fail("That copy is not valid.");
+    if (!is_stamp(id)) return fail("That copy is not valid.");
     if (!os::is_file(kept_set(folder, id))) return fail("That copy is no longer on this computer.");
 
     auto target = free_path_for_copy(folder, id, set_name);

@@ -21,9 +21,6 @@ inline constexpr std::string_view go_back = "go_back";
 inline constexpr std::string_view version = "version";
 }  // namespace kept_for
 
-/// Whether the text has the form of a stamp, and so is safe in a file name.
-[[nodiscard]] bool is_kept_id(std::string_view id);
-
 /// Keeps the set, with a note, under a new stamp and answers it. None when there is no set to keep.
 Result<std::optional<std::string>> keep_copy(Collab& collab, const Path& folder, const Path& set, std::string_view why);
 

@@ -43,7 +43,7 @@ Result<> check_nothing_moved(Collab& collab, const Project& project, const Pendi
 /// Writes the merged set, with all that an undo needs. Answers the state that names the set, not yet written.
 Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set) {
     const auto& folder = project.folder;
-    const auto stamp = next_stamp(collab);
+    const auto stamp = next_stamp(collab, folder);
     const auto kept = [&](std::string_view ending) { return layout::before_merge_file(folder, stamp, ending); };
 
     TRY(os::write_file_atomic(layout::base_set(folder), kept(layout::kept_base_ending)));

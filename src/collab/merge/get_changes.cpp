@@ -45,7 +45,7 @@ Result<> download_head(Collab& collab, service::ApiClient& client, const Project
                        const Path& set) {
     const auto& [folder, state] = project;
     TRY_ASSIGN(const auto version, get_version_download(client, state.project_id, head.id));
-    const auto keep_folder = layout::before_merge_file(folder, next_stamp(collab), layout::kept_files_ending);
+    const auto keep_folder = layout::before_merge_file(folder, next_stamp(collab, folder), layout::kept_files_ending);
     TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, keep_folder));
     return download_set(collab, version, set);
 }

@@ -97,7 +97,7 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     TRY_ASSIGN(const auto version, fetch_version_detail(client, project_id, version_id));
     TRY_ASSIGN(const auto download, service::get_version_download(client, project_id, version_id));
 
-    const std::string stamp = collab::next_stamp(collab);
+    const std::string stamp = collab::next_stamp(collab, folder);
     const auto version_set = os::Temporary::file(layout::incoming_set(folder));
     TRY(collab::download_set(collab, download, version_set.path()));
     TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,

@@ -226,6 +226,21 @@ TEST_F(Merging, UndoWalksBackThroughMergesWrittenBeside) {
               song_with({{"root notes", "walking"}, {"melody", "hook"}, {"four on the floor", "breakbeat"}}));
 }
 
+TEST_F(Merging, UndoAfterTheClockWasSetBackGoesBackOverTheLastMerge) {
+    edit(bo, "root notes", "walking");
+    publish(ada, "melody", "hook");
+    get_changes(bo);
+    world.clock.set_wall_time(world.clock.now() - 24h);
+    Computer bo_again{world, bo.disk()};  // a restart forgets the names that were given out before
+    publish(ada, "four on the floor", "breakbeat");
+    EXPECT_EQ(get_changes(bo_again)["setName"], "Song (v3).als");
+
+    must(undo_merge(bo_again.collab, id));
+    EXPECT_EQ(state(bo_again).base_number, 2);
+    EXPECT_EQ(set_text(bo_again), song_with({{"root notes", "walking"}, {"melody", "hook"}}));
+    EXPECT_EQ(kept_copies().front().first, "merge");
+}
+
 TEST_F(Merging, UndoInPlaceKeepsLaterWorkAndDropsTheMergesWaitingDraft) {
     work_in_place(bo);
     edit(bo, "root notes", "walking");
