@@ -2,7 +2,6 @@
 
 // Everybody in a room works on the same set, so whoever joins with another one has to switch to the room's version.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -3,8 +3,6 @@
 // A project's sounds on the disk: each audio file once, named by its content, and the list of those that this
 // computer shares.
 
-#include <string_view>
-
 #include "base/path.h"
 #include "base/result.h"
 #include "live/records/sounds.h"
