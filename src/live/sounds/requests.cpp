@@ -20,6 +20,13 @@ std::string refusal_text(std::string_view reason) {
     return "Ableton could not do this. Try again.";
 }
 
+std::string sound_error_text(const link::LinkRequestError& error) {
+    using enum link::LinkRequestError::Kind;
+    if (error.kind == silent) return "Ableton did not answer. Try again.";
+    if (error.kind == gone) return "Ableton is not connected.";
+    return refusal_text(error.reason);
+}
+
 }  // namespace
 
 ScriptAnswer request_sound(link::LiveLink& link, std::string_view action, json::Object members) {
@@ -30,13 +37,6 @@ ScriptAnswer request_sound(link::LiveLink& link, std::string_view action, json::
 Result<json::Value> with_user_text(ScriptAnswer answer) {
     if (!answer) return fail(sound_error_text(answer.error()));
     return *std::move(answer);
-}
-
-std::string sound_error_text(const link::LinkRequestError& error) {
-    using enum link::LinkRequestError::Kind;
-    if (error.kind == silent) return "Ableton did not answer. Try again.";
-    if (error.kind == gone) return "Ableton is not connected.";
-    return refusal_text(error.reason);
 }
 
 }  // namespace tessolar::live

@@ -2,7 +2,6 @@
 
 // What we ask of the script about sounds. None of it may run on the link's thread, which delivers the answers.
 
-#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -17,7 +16,5 @@ ScriptAnswer request_sound(link::LiveLink& link, std::string_view action, json::
 
 /// Puts a failure in the user's words.
 Result<json::Value> with_user_text(ScriptAnswer answer);
-
-[[nodiscard]] std::string sound_error_text(const link::LinkRequestError& error);
 
 }  // namespace tessolar::live
