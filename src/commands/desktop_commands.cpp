@@ -70,11 +70,6 @@ DesktopInfo desktop_info(const DesktopCommands& uses) {
     };
 }
 
-Result<json::Object> set_panel_mode(const DesktopCommands& uses, bool on) {
-    TRY(uses.apply_panel_mode(on));
-    return json::Object{};
-}
-
 }  // namespace
 
 void add_desktop_commands(Table& table, const DesktopCommands& uses) {
@@ -83,7 +78,8 @@ void add_desktop_commands(Table& table, const DesktopCommands& uses) {
               [uses](bool on) { return uses.start_at_login.set_autostart(on); });
     table.add("access_status", on_main, takes(), [] { return AccessState{}; });
     table.add("access_ask", on_main, takes(), [] { return AccessState{}; });
-    table.add("set_panel_mode", on_main, takes(flag("on")), [uses](bool on) { return set_panel_mode(uses, on); });
+    table.add("set_panel_mode", on_main, takes(flag("on")),
+              [uses](bool on) { return empty_answer(uses.apply_panel_mode(on)); });
 }
 
 }  // namespace tessolar::commands

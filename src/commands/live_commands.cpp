@@ -14,11 +14,6 @@ using Text = const std::string&;
 using OptionalText = const std::optional<std::string>&;
 using OptionalFlag = std::optional<bool>;
 
-Result<json::Object> empty_answer(Result<> outcome) {
-    TRY(std::move(outcome));
-    return json::Object{};
-}
-
 Result<json::Object> install_live_script(const LiveCommands& uses, OptionalText named_library, bool choose) {
     const json::Object needs_folder{{"needsFolder", true}};
     std::optional<Path> library;
