@@ -70,9 +70,6 @@ bool Value::is_null() const {
 bool Value::is_bool() const {
     return std::holds_alternative<bool>(held_);
 }
-bool Value::is_number() const {
-    return as_f64().has_value();
-}
 bool Value::is_string() const {
     return std::holds_alternative<std::string>(held_);
 }

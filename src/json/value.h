@@ -88,7 +88,6 @@ public:
 
     [[nodiscard]] bool is_null() const;
     [[nodiscard]] bool is_bool() const;
-    [[nodiscard]] bool is_number() const;
     [[nodiscard]] bool is_string() const;
     [[nodiscard]] bool is_array() const;
     [[nodiscard]] bool is_object() const;
