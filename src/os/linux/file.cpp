@@ -22,6 +22,10 @@ Result<struct stat, Error> status_of(const Handle& handle) {
     return status;
 }
 
+Result<void, Error> flush_handle(const Handle& handle) {
+    return checked(uninterrupted([&] { return ::fsync(descriptor(handle)); }));
+}
+
 }  // namespace
 
 Result<FileReader, Error> FileReader::open(const Path& path) {
@@ -56,12 +60,12 @@ Result<void, Error> FileWriter::take_metadata_of(const FileReader& source) {
 }
 
 Result<void, Error> FileWriter::flush() {
-    return checked(uninterrupted([&] { return ::fsync(descriptor(handle_)); }));
+    return flush_handle(handle_);
 }
 
 Result<void, Error> flush_file(const Path& path) {
     TRY_ASSIGN(const auto handle, open_handle(path, O_RDONLY));
-    return checked(uninterrupted([&] { return ::fsync(descriptor(handle)); }));
+    return flush_handle(handle);
 }
 
 }  // namespace tessolar::os
