@@ -13,7 +13,8 @@ namespace tessolar::service {
 
 /// Why a call to the service failed.
 struct ApiError {
-    /// A code for the program: the service's own, or "offline", "http_error", "bad_answer" or "bad_request".
+    /// A code for the program: the service's own, or one that this program gives, such as "offline", "http_error",
+    /// "bad_answer" or "bad_request".
     std::string error;
     /// One complete sentence for the user.
     std::string message;
