@@ -1,7 +1,5 @@
 #include "collab/drafts/upload.h"
 
-#include <utility>
-
 #include "collab/drafts/pack.h"
 #include "collab/drafts/queue.h"
 #include "collab/project/list.h"

@@ -1,10 +1,8 @@
 #include "collab/kept/copies.h"
 
-#include <algorithm>
 #include <ranges>
 
 #include "base/stamps.h"
-#include "base/text.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
