@@ -22,7 +22,7 @@ bool owns_preview(const PendingMerge& review) {
 Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& preview) {
     const auto merges = layout::merges_dir(folder);
     const auto entries = os::list_folder(merges);
-    if (!entries) return fail("Could not read {}: {}", merges, entries.error().text);
+    if (!entries) return fail(unreadable(merges, entries.error()));
 
     std::vector<PendingMerge> reviews;
     for (const auto& entry : *entries) {
@@ -40,7 +40,7 @@ Result<> disown_preview(const Path& folder, const Path& preview) {
     for (const auto& review : reviews) {
         const auto record = review.dir().preview_plan();
         if (const auto removed = os::remove_file(record); !removed && !removed.error().missing()) {
-            return fail("Could not write {}: {}", record, removed.error().text);
+            return fail(unwritable(record, removed.error()));
         }
     }
     return {};
