@@ -128,7 +128,11 @@ Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, cons
 
     if (!opened) return fail(opened.error());
     if (!queued) return fail(queued.error());
-    return json::Object{{"lines", lines}, {"number", merge.plan.head_number}, {"setName", state.set_name}};
+    return changes_taken(lines, merge.plan.head_number, state.set_name);
+}
+
+json::Value changes_taken(const std::vector<std::string>& lines, std::int64_t number, std::string_view set_name) {
+    return json::Object{{"lines", lines}, {"number", number}, {"setName", set_name}};
 }
 
 }  // namespace tessolar::collab

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.h"
@@ -21,5 +23,9 @@ Result<json::Value> merge_step(Collab& collab, service::ApiClient& client, const
 /// opens it in Live. Refuses when the set or its base has changed since the plan was made.
 Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, const PendingMerge& merge,
                                 const Path& merged_set, const std::vector<std::string>& lines);
+
+/// The answer of getting changes that has brought version `number` into the set `set_name`.
+[[nodiscard]] json::Value changes_taken(const std::vector<std::string>& lines, std::int64_t number,
+                                        std::string_view set_name);
 
 }  // namespace tessolar::collab

@@ -108,7 +108,7 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
     TRY(write_state(folder, state));
 
     TRY(open_written_set(collab, state.project_id, project_set(folder, state)));
-    return json::Object{{"lines", json::Array()}, {"number", head.number}, {"setName", state.set_name}};
+    return changes_taken({}, head.number, state.set_name);
 }
 
 }  // namespace
