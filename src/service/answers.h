@@ -1,6 +1,7 @@
 #pragma once
 
-// What the service answers about versions and reviews, and in a failure.
+// What the service answers: about new projects, versions, reviews and the relay here, and in a failure; about a
+// project's status and about file contents in the two headers below, which come with this one.
 
 #include <cstdint>
 #include <optional>
