@@ -44,7 +44,8 @@ Result<EngineDiff> engine_diff(Engine& engine, const Path& first, const Path& se
 Result<Pack> engine_pack(Engine& engine, const Path& set, const Path& project_folder, const Path& out,
                          const std::optional<Path>& base_manifest);
 
-/// Never answers the outcome `Error`: that is a failure.
+/// An answer whose `status` is "error" is a failure. The array form of the outcome `Error` does not say so, and comes
+/// back as that outcome.
 Result<Merge> engine_merge(Engine& engine, const Sides& sides, const Path& out, std::string_view their_name,
                            const std::optional<Path>& choices_file);
 
