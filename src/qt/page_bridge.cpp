@@ -4,6 +4,7 @@
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <string>
 
 #include "qt/packaged_files.h"
 #include "qt/text.h"

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QWebEnginePage>
-#include <string>
 #include <string_view>
 
 #include "app/application.h"
