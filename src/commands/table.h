@@ -26,9 +26,9 @@ using enum Runs;
 
 /// The commands by name. Each group of commands adds its own, before the first invocation:
 ///
-///     table.add("collab_share", on_pool, takes(id("projectId"), optional_text("note")),
+///     table.add("collab_send_for_review", on_pool, takes(id("projectId"), optional_text("note")),
 ///               [&collab](const std::string& project_id, const std::optional<std::string>& note) {
-///                   return share_version(collab, project_id, note.value_or(""));
+///                   return send_for_review(collab, project_id, note.value_or(""));
 ///               });
 ///
 /// The work returns nothing (the answer is null), anything that has a JSON form, or a `Result` of either.
