@@ -4,8 +4,9 @@
 //   errors       lines that it writes to its error output once it has started
 //   obscure      fail, to refuse the password
 //
-// Every run appends its arguments and environment to "runs", one line each, and a line "--" after them. A mount that
-// serves answers its remote control, and appends each order to "orders" as a line "PATH BODY".
+// Every run appends its arguments, environment and process id to "runs", a line "arg …", "env …" or "pid …" each, and
+// a line "--" after them. A mount that serves answers its remote control, and appends each order to "orders" as a line
+// "PATH BODY".
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "base/format.h"
 #include "base/text.h"
 #include "os/environment.h"
 #include "os/file.h"
@@ -49,6 +51,7 @@ void note_run(const std::vector<std::string>& arguments) {
     for (const auto& argument : arguments) run += "arg " + argument + '\n';
     for (const auto& variable : os::environment_variables())
         run += "env " + variable.name + '=' + variable.value + '\n';
+    run += formatted("pid {}\n", os::process_id());
     const auto earlier = os::read_file(folder() / "runs").value_or("");
     os::write_file(folder() / "runs", earlier + run + "--\n").value();
 }

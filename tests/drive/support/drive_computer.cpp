@@ -1,5 +1,6 @@
 #include "drive/support/drive_computer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -63,12 +64,19 @@ void DriveComputer::tell_to_exit() {
     must(os::write_file(places.program_folder / "told", ""));
 }
 
+bool DriveComputer::a_run_is_starting() const {
+    const auto pid = os::read_file(pid_file());
+    if (!pid) return false;
+    return !std::ranges::any_of(runs(), [&](const auto& run) { return run.back() == "pid " + *pid; });
+}
+
 bool DriveComputer::advance_until(const std::function<bool()>& condition) {
-    // Time passes only while some thread waits for it, so that starting a program takes none.
+    // Time passes only while some thread waits for it and no stand-in is still on its way up, so that a slow start of
+    // a program takes none: the drive would count it against the program.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
-        if (clock.waiters() > 0) clock.advance(drive::drive_poll_interval);
+        if (clock.waiters() > 0 && !a_run_is_starting()) clock.advance(drive::drive_poll_interval);
         std::this_thread::sleep_for(2ms);
     }
     return condition();

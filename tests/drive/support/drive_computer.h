@@ -52,7 +52,7 @@ public:
     /// Moves the clock on in steps of the drive's poll until the condition holds; false if it never does.
     [[nodiscard]] bool advance_until(const std::function<bool()>& condition);
 
-    /// Each run of the stand-in: its arguments and environment, one "arg …" or "env …" line each.
+    /// Each run of the stand-in: its arguments, environment and process id, an "arg …", "env …" or "pid …" line each.
     [[nodiscard]] std::vector<std::vector<std::string>> runs() const;
     [[nodiscard]] std::vector<std::vector<std::string>> mounts() const;
     /// What the stand-in's remote control was told, one "PATH BODY" each.
@@ -60,6 +60,10 @@ public:
 
     [[nodiscard]] Path pid_file() const { return places.data / "rclone.pid"; }
     [[nodiscard]] drive::MountState state() const { return drive.manager.mount_state(); }
+
+private:
+    /// The drive has started the stand-in, which has not yet noted its run.
+    [[nodiscard]] bool a_run_is_starting() const;
 };
 
 }  // namespace tessolar::test
