@@ -10,6 +10,7 @@
 #include "base/scope_exit.h"
 #include "base/support/results.h"
 #include "drive/support/drive_computer.h"
+#include "drive/waits.h"
 
 namespace tessolar::test {
 namespace {
@@ -76,7 +77,8 @@ TEST(DriveWatcher, ABlockedDriveIsAskedAgainAfterHalfAMinute) {
     EXPECT_EQ(ada.state(), (MountState{mounted, "Tessolar's server blocked the drive. Try again later."}));
     const auto blocked_at = ada.clock.steady_now();
     ASSERT_TRUE(ada.advance_until([&] { return feed.questions.copy().size() == 3; }));
-    EXPECT_GE(ada.clock.steady_now() - blocked_at, 30s);
+    // The clock may have moved on by a step after the message came and before the test saw it.
+    EXPECT_GE(ada.clock.steady_now() - blocked_at, 30s - drive::drive_poll_interval);
     EXPECT_EQ(ada.state().message, "Tessolar's server blocked the drive. Try again later.") << "also through a failure";
     ASSERT_TRUE(ada.advance_until([&] { return ada.state() == MountState{mounted}; }));
 }

@@ -5,8 +5,8 @@
 //   obscure      fail, to refuse the password
 //
 // Every run appends its arguments, environment and process id to "runs", a line "arg …", "env …" or "pid …" each, and
-// a line "--" after them. A mount that serves answers its remote control, and appends each order to "orders" as a line
-// "PATH BODY".
+// a line "--" after them. A mount that serves or waits to be told appends its "pid …" line to "settled" once it does.
+// A mount that serves answers its remote control, and appends each order to "orders" as a line "PATH BODY".
 
 #include <algorithm>
 #include <array>
@@ -46,12 +46,16 @@ void write_to(std::size_t stream, std::string_view bytes) {
     os::duplicate_our_stream(stream).value().write(bytes).value();
 }
 
+std::string pid_line() {
+    return formatted("pid {}", os::process_id());
+}
+
 void note_run(const std::vector<std::string>& arguments) {
     std::string run;
     for (const auto& argument : arguments) run += "arg " + argument + '\n';
     for (const auto& variable : os::environment_variables())
         run += "env " + variable.name + '=' + variable.value + '\n';
-    run += formatted("pid {}\n", os::process_id());
+    run += pid_line() + '\n';
     const auto earlier = os::read_file(folder() / "runs").value_or("");
     os::write_file(folder() / "runs", earlier + run + "--\n").value();
 }
@@ -124,10 +128,12 @@ int mount(const std::vector<std::string>& arguments) {
     if (!errors.empty()) write_to(2, replace_all(errors, "\\n", "\n"));
     if (behaviour == "exit") return 1;
     if (behaviour == "exit-when-told") {
+        append_to(folder() / "settled", pid_line());
         while (!os::exists(folder() / "told")) std::this_thread::sleep_for(5ms);
         return 1;
     }
     os::create_folders(to_path(arguments.at(3))).value();
+    append_to(folder() / "settled", pid_line());
     const auto address = std::ranges::find(arguments, "--rc-addr");
     answer_orders(parse_number<std::uint16_t>(address[1].substr(address[1].rfind(':') + 1)).value());
 }

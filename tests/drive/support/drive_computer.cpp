@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <thread>
 
 #include "base/support/locations.h"
@@ -10,6 +11,7 @@
 #include "drive/waits.h"
 #include "os/environment.h"
 #include "os/file.h"
+#include "os/process.h"
 
 namespace tessolar::test {
 
@@ -64,22 +66,32 @@ void DriveComputer::tell_to_exit() {
     must(os::write_file(places.program_folder / "told", ""));
 }
 
-bool DriveComputer::a_run_is_starting() const {
+bool DriveComputer::a_run_is_on_its_way() {
     const auto pid = os::read_file(pid_file());
-    if (!pid) return false;
-    return !std::ranges::any_of(runs(), [&](const auto& run) { return run.back() == "pid " + *pid; });
+    if (!pid || ended_runs_.contains(*pid)) return false;
+    const auto line = "pid " + *pid;
+    if (std::ranges::none_of(runs(), [&](const auto& run) { return run.back() == line; })) return true;
+    const auto settled = os::read_file(places.program_folder / "settled").value_or("");
+    if (std::ranges::count(split(settled, '\n'), line) > 0) return false;
+    // Its number may be another program's once the drive has let go of it, which it can only do after this.
+    if (os::is_running(parse_number<std::uint32_t>(*pid).value_or(0))) return true;
+    ended_runs_.insert(*pid);
+    return false;
 }
 
 bool DriveComputer::advance_until(const std::function<bool()>& condition) {
-    // Time passes only while some thread waits for it and no stand-in is still on its way up, so that a slow start of
-    // a program takes none: the drive would count it against the program.
+    // Time passes only while some thread waits for it and no stand-in is still starting or ending, so that a program
+    // that is slow to do either takes none: the drive would count it against the program.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
-        if (clock.waiters() > 0 && !a_run_is_starting()) clock.advance(drive::drive_poll_interval);
+        if (clock.waiters() > 0 && !a_run_is_on_its_way()) clock.advance(drive::drive_poll_interval);
         std::this_thread::sleep_for(2ms);
     }
-    return condition();
+    if (condition()) return true;
+    std::cerr << "The drive stayed " << drive::mount_state_label(state(), true) << "; the stand-in was told to mount "
+              << mounts().size() << " times.\n";
+    return false;
 }
 
 std::vector<std::vector<std::string>> DriveComputer::runs() const {

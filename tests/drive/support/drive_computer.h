@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,10 @@ public:
     [[nodiscard]] drive::MountState state() const { return drive.manager.mount_state(); }
 
 private:
-    /// The drive has started the stand-in, which has not yet noted its run.
-    [[nodiscard]] bool a_run_is_starting() const;
+    /// The newest run that the drive started has not yet noted itself, or is neither settled nor ended.
+    [[nodiscard]] bool a_run_is_on_its_way();
+
+    std::set<std::string> ended_runs_;
 };
 
 }  // namespace tessolar::test
