@@ -26,10 +26,29 @@ start_wine() {
     if wineserver --persistent=60; then wine wineboot; fi
 }
 
+# run PROGRAM [ARGUMENT…]: as wine, naming the exit code of a run that fails; leaves its time in `milliseconds`.
+run() {
+    local start=$EPOCHREALTIME status=0
+    wine "$@" || status=$?
+    milliseconds=$(((${EPOCHREALTIME/./} - ${start/./}) / 1000))
+    ((status == 0)) || echo "wine.sh: $(basename "$1") ended with exit code $status after $milliseconds ms" >&2
+    return "$status"
+}
+
 mkdir -p "$HOME"
 exec {lock}>"$HOME/lock"
 flock "$lock"
+trap 'echo "wine.sh: Wine did not start:" >&2 && tail -n 20 "$HOME/start.log" >&2' EXIT
 start_wine </dev/null >>"$HOME/start.log" 2>&1 {lock}>&-
+trap - EXIT
 exec {lock}>&-
 
-exec wine "$@"
+# Now and then Wine ends a program at once, with a failure and without a word, before any of it has run. None of ours
+# gets through Wine that fast, so such a run is started once more.
+status=0
+run "$@" || status=$?
+if ((status != 0 && milliseconds < 30)); then
+    status=0
+    run "$@" || status=$?
+fi
+exit "$status"
