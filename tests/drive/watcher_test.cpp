@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <thread>
 
 #include "base/encoding.h"
@@ -10,7 +11,6 @@
 #include "base/scope_exit.h"
 #include "base/support/results.h"
 #include "drive/support/drive_computer.h"
-#include "drive/waits.h"
 
 namespace tessolar::test {
 namespace {
@@ -24,6 +24,7 @@ struct Feed {
         server.Get("/drive/dav/changes/me", [this](const httplib::Request& request, httplib::Response& response) {
             const auto asked = questions.lock();
             asked->push_back({request.get_param_value("since"), request.get_header_value("Authorization")});
+            if (const auto* on = clock.load()) asked_at.lock()->push_back(on->steady_now());
             const auto& [status, body] = this->answers.at(std::min(asked->size(), this->answers.size()) - 1);
             response.status = status;
             response.set_content(body, "text/plain");
@@ -35,6 +36,9 @@ struct Feed {
 
     std::vector<std::pair<int, std::string>> answers;
     Guarded<std::vector<std::pair<std::string, std::string>>> questions;
+    /// When each question came, once a clock is given.
+    std::atomic<const TestClock*> clock = nullptr;
+    Guarded<std::vector<Instant>> asked_at;
     httplib::Server server;
     int port = 0;
     std::jthread serving;
@@ -69,16 +73,17 @@ TEST(DriveWatcher, ABlockedDriveIsAskedAgainAfterHalfAMinute) {
     Feed feed({{200, "cursor c1\n"}, {403, ""}, {500, ""}, {200, "cursor c2\n"}});
     DriveComputer ada;
     ada.config.web_app_origin = formatted("http://127.0.0.1:{}", feed.port);
+    feed.clock = &ada.clock;
     ada.sign_in();
     ada.drive.manager.start_mount("P:");
 
     ASSERT_TRUE(ada.advance_until([&] { return feed.questions.copy().size() == 2; }));
     ASSERT_TRUE(ada.advance_until([&] { return ada.state().message.has_value(); }));
     EXPECT_EQ(ada.state(), (MountState{mounted, "Tessolar's server blocked the drive. Try again later."}));
-    const auto blocked_at = ada.clock.steady_now();
     ASSERT_TRUE(ada.advance_until([&] { return feed.questions.copy().size() == 3; }));
-    // The clock may have moved on by a step after the message came and before the test saw it.
-    EXPECT_GE(ada.clock.steady_now() - blocked_at, 30s - drive::drive_poll_interval);
+    // Timed by the feed: the test itself may see each question a step of the clock late.
+    const auto asked_at = feed.asked_at.copy();
+    EXPECT_GE(asked_at.at(2) - asked_at.at(1), 30s);
     EXPECT_EQ(ada.state().message, "Tessolar's server blocked the drive. Try again later.") << "also through a failure";
     ASSERT_TRUE(ada.advance_until([&] { return ada.state() == MountState{mounted}; }));
 }
