@@ -55,9 +55,7 @@ Result<void, Error> copy_to(Temporary& temporary, const Path& source) {
     return copied;
 }
 
-Result<void, Error> move_or_copy(const Path& source, const Path& target) {
-    if (rename_path(source, target)) return flush_folder(folder_of(target));
-
+Result<void, Error> copy_into_place(const Path& source, const Path& target) {
     auto temporary = temporary_for(target);
     TRY(copy_to(temporary, source));
     return commit(temporary, target);
@@ -82,7 +80,7 @@ Result<void> write_file_atomic(const Path& source, const Path& target) {
 
 Result<void> copy_file_keep(const Path& source, const Path& target) {
     TRY(ensure_parent_folder(target));
-    const auto kept = move_or_copy(source, target);
+    const auto kept = copy_into_place(source, target);
     if (!kept) return fail("Could not keep a copy of {}: {}", source, kept.error().text);
     return {};
 }

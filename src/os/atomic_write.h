@@ -18,7 +18,7 @@ Result<void> write_json_atomic(const Path& target, std::string_view bytes);
 /// Replaces the target with a copy of the source.
 Result<void> write_file_atomic(const Path& source, const Path& target);
 
-/// Moves the source to the target, or, when it cannot be moved, copies it and leaves it where it is.
+/// Copies the source to the target and leaves it where it is, so that whatever fails next still finds it there.
 Result<void> copy_file_keep(const Path& source, const Path& target);
 
 /// `create_folders`, flushed to the disk, with the user text "Could not create {}: {}".

@@ -64,11 +64,11 @@ TEST_F(AtomicWrite, ASourceNamedLikeTheTemporaryFileIsNotLost) {
     EXPECT_EQ(contents_of(awkward), "work");
 }
 
-TEST_F(AtomicWrite, KeepingMovesTheFile) {
+TEST_F(AtomicWrite, KeepingACopyLeavesTheFileInPlace) {
     must(os::copy_file_keep(source, target));
 
     EXPECT_EQ(contents_of(target), "new");
-    EXPECT_FALSE(os::exists(source));
+    EXPECT_EQ(contents_of(source), "new");
 }
 
 TEST_F(AtomicWrite, SucceedsWhileAnotherThreadHasTheFileOpen) {

@@ -70,6 +70,14 @@ TEST_F(Sync, AFileThatCannotBeKeptIsNotOverwritten) {
     EXPECT_EQ(contents_of(kick), "boom");
 }
 
+TEST_F(Sync, AFileKeptAsideStaysInPlaceWhenItsDownloadFails) {
+    service.inject("GET *", sandbox::fault::answer(500), sandbox::always());
+    failure_of(sync({listed("Samples/kick.wav", "bang")}, KeepCopy{keep}));
+
+    EXPECT_EQ(contents_of(kick), "boom");
+    EXPECT_EQ(contents_of(keep / "Samples" / "kick.wav"), "boom");
+}
+
 TEST_F(Sync, AListWithAnUnsafePathChangesNothing) {
     const auto state = contents_of(folder / ".tessolar" / "state.json");
     EXPECT_EQ(

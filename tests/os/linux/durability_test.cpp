@@ -45,9 +45,11 @@ TEST_F(Durability, TheFileIsFlushedBeforeItsRenameAndEveryChangedFolderToo) {
     must(os::write_json_atomic(folder / "project/drafts/queue", "new"));
     EXPECT_THAT(calls.made, ElementsAre("flush project", "flush queue.tmp", "rename queue.tmp", "flush drafts"));
 
-    calls.made.clear();
-    must(os::write_file_atomic(source, target));
-    EXPECT_THAT(calls.made, ElementsAre("flush set.tmp", "rename set.tmp", "flush project"));
+    for (const auto copy : {os::write_file_atomic, os::copy_file_keep}) {
+        calls.made.clear();
+        must(copy(source, target));
+        EXPECT_THAT(calls.made, ElementsAre("flush set.tmp", "rename set.tmp", "flush project"));
+    }
 }
 
 TEST_F(Durability, NoFailedCallCountsAsDone) {
@@ -55,7 +57,9 @@ TEST_F(Durability, NoFailedCallCountsAsDone) {
         calls.failing = call;
         EXPECT_FALSE(os::write_json_atomic(target, "new")) << call;
         EXPECT_FALSE(os::write_file_atomic(source, target)) << call;
+        EXPECT_FALSE(os::copy_file_keep(source, target)) << call;
         EXPECT_EQ(contents_of(target), "old");
+        EXPECT_EQ(contents_of(source), "new");
         EXPECT_THAT(names_in(folder / "project"), ElementsAre("set"));
     }
     calls.failing = "flush project";
@@ -67,16 +71,6 @@ TEST_F(Durability, AFullDiskLeavesTheOldContent) {
 
     EXPECT_THAT(failure_of(os::write_json_atomic(target, "new")), EndsWith("set: No space left on device"));
     EXPECT_EQ(contents_of(target), "old");
-}
-
-TEST_F(Durability, AFileThatCannotBeMovedIsCopiedWholeAndStays) {
-    calls.failing = "rename source";
-
-    must(os::copy_file_keep(source, target));
-
-    EXPECT_THAT(calls.made, ElementsAre("rename source", "flush set.tmp", "rename set.tmp", "flush project"));
-    EXPECT_EQ(contents_of(target), "new");
-    EXPECT_EQ(contents_of(source), "new");
 }
 
 }  // namespace
