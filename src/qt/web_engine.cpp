@@ -1,7 +1,6 @@
 #include "qt/web_engine.h"
 
 #include <QCoreApplication>
-#include <QWebEngineDownloadRequest>
 #include <QWebEngineSettings>
 #include <string>
 
@@ -32,8 +31,7 @@ WebProfile::WebProfile(const std::filesystem::path& folder) : QWebEngineProfile(
     settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     // Pages may copy, a share link for instance. Reading the clipboard is another setting, and stays off.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-
-    connect(this, &QWebEngineProfile::downloadRequested, [](QWebEngineDownloadRequest* file) { file->accept(); });
+    // No page saves files: a download that nobody accepts is cancelled.
 }
 
 }  // namespace tessolar::qt
