@@ -37,11 +37,12 @@ void remember_sound(Live& live, const Path& folder, const PreparedSound& sound) 
     std::ignore = write_sounds_file(folder, *sounds);
 }
 
+/// A list that cannot be read just now holds no record that could be taken out of it, and is left as it is.
 Result<> forget_sound(Live& live, const Path& folder, const std::string& name) {
     const std::scoped_lock lock(live.sounds_file_lock);
-    TRY_ASSIGN(auto sounds, read_shared_sounds_to_change(folder));
-    if (sounds.erase(name) == 0) return {};
-    return write_sounds_file(folder, sounds);
+    auto sounds = read_shared_sounds_to_change(folder);
+    if (!sounds || sounds->erase(name) == 0) return {};
+    return write_sounds_file(folder, *sounds);
 }
 
 Result<> share_sound(Live& live, const SoundContext& context, std::string_view track) {

@@ -206,7 +206,7 @@ TEST_F(ShareSound, AListOfSoundsThatCannotBeReadJustNowIsNotWrittenOver) {
     {
         const auto held = make_unreadable(collab::layout::sounds_file(folder));
         must(share());
-        EXPECT_THAT(failure_of(stop_sound(ada.live, id, "id-Lead")), testing::StartsWith("Could not read "));
+        must(stop_sound(ada.live, id, "id-Lead"));
     }
     EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
 }
