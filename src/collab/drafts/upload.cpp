@@ -7,6 +7,8 @@
 #include "collab/project/record_file.h"
 #include "collab/transfer/upload.h"
 #include "collab/versions/body.h"
+#include "os/file.h"
+#include "os/file_system.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -29,36 +31,63 @@ service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClie
     return service::api_post_version(client, state.project_id, draft_body(folder, state, draft, manifest));
 }
 
+/// A failure that leaves the draft as sendable as it was. A 401 refuses this computer's sign-in, not the draft.
 bool may_pass(const ApiError& error) {
     if (error.error == file_changed_code) return false;
-    return error.status == 0 || error.status == 429 || error.status >= 500 || error.error == "missing_files";
+    return error.status == 0 || error.status == 401 || error.status == 429 || error.status >= 500 ||
+           error.error == "missing_files";
+}
+
+std::string refusal_reason(const ApiError& error) {
+    return error.error == "version_mismatch" ? "This set was saved by a different Live version than the project uses."
+                                             : error.message;
 }
 
 void remove_draft(Queue& queue, const Item& draft) {
     std::erase_if(queue.items, [&](const Item& queued) { return queued.packed == draft.packed; });
 }
 
-/// Drops a draft that can never be sent, and answers the sentence that now stops the queue.
-std::string give_up(const Path& folder, const Item& draft, const ApiError& error) {
-    auto reason = error.error == "version_mismatch"
-                      ? "This set was saved by a different Live version than the project uses."
-                      : error.message;
-    // Should this fail, the draft is simply refused once more.
+/// Drops a draft that can never be sent, and fails with the sentence that now stops the queue.
+std::unexpected<std::string> give_up(const Path& folder, const Item& draft, std::string reason) {
+    // Should this fail, the draft is simply given up once more.
     std::ignore = change_queue(folder, [&](Queue& queue) {
         remove_draft(queue, draft);
         queue.stopped = reason;
     });
-    return reason;
+    return fail(std::move(reason));
+}
+
+/// A draft whose own file is gone can never be sent. One whose file cannot be read just now may be later.
+std::unexpected<std::string> cannot_read(const Path& folder, const Item& draft, const Path& file,
+                                         const os::Error& error) {
+    auto reason = unreadable(file, error);
+    return error.missing() ? give_up(folder, draft, std::move(reason)) : fail(std::move(reason));
+}
+
+Result<engine::Manifest> read_manifest(const Path& folder, const Item& draft) {
+    const auto file = join_rel(folder, draft.manifest);
+    const auto text = os::read_file(file);
+    if (!text) return cannot_read(folder, draft, file, text.error());
+    auto manifest = parse_record<engine::Manifest>(file, *text);
+    if (!manifest) return give_up(folder, draft, manifest.error());
+    return manifest;
+}
+
+/// Looked for before sending: the upload would take a set that it cannot open for a failure that may pass.
+Result<> find_packed_set(const Path& folder, const Item& draft) {
+    const auto file = join_rel(folder, draft.packed);
+    if (const auto found = os::file_info(file); !found) return cannot_read(folder, draft, file, found.error());
+    return {};
 }
 
 Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& folder, const Item& draft) {
     TRY_ASSIGN(auto state, read_state(folder));
-    TRY_ASSIGN(const auto manifest, read_record<engine::Manifest>(join_rel(folder, draft.manifest)));
+    TRY_ASSIGN(const auto manifest, read_manifest(folder, draft));
+    TRY(find_packed_set(folder, draft));
 
     const auto created = post_draft(collab, client, folder, state, draft, manifest);
-    if (!created) {
-        return fail(may_pass(created.error()) ? created.error().message : give_up(folder, draft, created.error()));
-    }
+    if (!created && may_pass(created.error())) return fail(created.error().message);
+    if (!created) return give_up(folder, draft, refusal_reason(created.error()));
 
     // The state before the queue: an interruption between the two posts the draft twice, and never loses it.
     state.last_draft_id = created->id;

@@ -22,6 +22,41 @@ using testing::StartsWith;
 
 constexpr auto other_live_text = "This set was saved by a different Live version than the project uses.";
 
+std::string could_not_read(const Path& file) {
+    return formatted("Could not read {}: ", file);
+}
+
+std::string is_damaged(const Path& file) {
+    return formatted("{} is damaged: ", file);
+}
+
+/// A draft's file that is gone or damaged, and how the sentence that tells of it begins.
+struct LostFile {
+    std::string_view name;
+    std::string Item::* file;
+    void (*harm)(const Path& file);
+    std::string (*told)(const Path& file);
+};
+
+void delete_file(const Path& file) {
+    must(os::remove_file(file));
+}
+
+void damage_file(const Path& file) {
+    put_file(file, R"({"set": )");
+}
+
+void delete_folder_of(const Path& file) {
+    must(os::remove_tree(file.parent_path()));
+}
+
+const LostFile lost_files[] = {
+    {"removed manifest", &Item::manifest, delete_file, could_not_read},
+    {"damaged manifest", &Item::manifest, damage_file, is_damaged},
+    {"removed set", &Item::packed, delete_file, could_not_read},
+    {"removed drafts folder", &Item::manifest, delete_folder_of, could_not_read},
+};
+
 struct Drafts : SharedSong {
     /// Saves the set as Live would, and answers it.
     std::string save(std::string text) {
@@ -31,6 +66,9 @@ struct Drafts : SharedSong {
     }
 
     Result<> flush() { return flush_drafts(ada.collab, ada.client, folder); }
+
+    /// One of the files of the oldest queued draft.
+    Path queued_file(std::string Item::* file) { return join_rel(folder, read_queue(folder).items.at(0).*file); }
 
     const Path queue_file = folder / ".tessolar" / "queue.json";
     DraftUploader uploader{ada.collab};
@@ -103,12 +141,77 @@ TEST_F(Drafts, TheBackgroundThreadUploadsASaveWithoutWaitingForItsTurn) {
 TEST_F(Drafts, APassingFailureLeavesTheQueueAsItWas) {
     save(song("track Bass\n"));
     const auto queue = contents_of(queue_file);
-    for (const auto& passing : {fault::answer(429), fault::answer(500), fault::refuse(409, "missing_files")}) {
+    for (const auto& passing :
+         {fault::answer(401), fault::answer(429), fault::answer(500), fault::refuse(409, "missing_files")}) {
         service.inject("POST */versions", passing);
         failure_of(flush());
         EXPECT_EQ(contents_of(queue_file), queue);
     }
     EXPECT_EQ(ada.project(id).state.last_draft_id, std::nullopt);
+
+    must(flush());
+    EXPECT_THAT(uploaded_drafts(), ElementsAre(song("track Bass\n")));
+}
+
+TEST_F(Drafts, ADraftThatMetARevokedSignInIsSentOnceTheUserSignsInAgain) {
+    const auto saved = save(song("track Bass\n"));
+    service.revoke_device(ada.device.id);
+    EXPECT_EQ(uploader.step(), 5s);
+    EXPECT_EQ(failure_of(flush()), "Sign in to Tessolar on this computer again.");
+    EXPECT_EQ(read_queue(folder).items.size(), 1U);
+    EXPECT_EQ(read_queue(folder).stopped, std::nullopt);
+    EXPECT_TRUE(ada.errors("draft_refused").empty());
+
+    ada.user.sign_in(ada.email(), service.add_device(ada.email()).token);
+    clock.advance(5s);
+    EXPECT_EQ(uploader.step(), 600s);
+    EXPECT_THAT(uploaded_drafts(), ElementsAre(saved));
+}
+
+TEST_F(Drafts, ADraftWhoseOwnFileIsGoneOrDamagedIsRefusedAndTheNextSaveGoesThrough) {
+    std::vector<std::string> mended;
+    for (const auto& [name, file_of_draft, harm, told] : lost_files) {
+        SCOPED_TRACE(name);
+        const auto broken = save(song(formatted("track Broken {}\n", name)));
+        const auto file = queued_file(file_of_draft);
+        harm(file);
+
+        const auto stop = failure_of(flush());
+        EXPECT_THAT(stop, StartsWith(told(file)));
+        const auto queue = read_queue(folder);
+        EXPECT_TRUE(queue.items.empty());
+        EXPECT_EQ(queue.stopped, stop);
+        service.forget_requests();
+        EXPECT_EQ(failure_of(flush()), stop);
+        EXPECT_TRUE(service.requests().empty());
+        EXPECT_EQ(contents_of(set), broken);
+
+        mended.push_back(save(song(formatted("track Mended {}\n", name))));
+        must(flush());
+    }
+    EXPECT_EQ(uploaded_drafts(), mended);
+}
+
+TEST_F(Drafts, ADraftWhoseOwnFileCannotBeReadJustNowStaysQueued) {
+    for (const auto& [name, file_of_draft] :
+         {std::pair{"manifest", &Item::manifest}, std::pair{"set", &Item::packed}}) {
+        SCOPED_TRACE(name);
+        const auto saved = save(song(formatted("track Held {}\n", name)));
+        const auto file = queued_file(file_of_draft);
+        const auto bytes = contents_of(file);
+        const auto queue = contents_of(queue_file);
+        // A folder in the file's place cannot be read, as a file that another program holds.
+        must(os::remove_file(file));
+        must(os::create_folder(file));
+
+        EXPECT_THAT(failure_of(flush()), StartsWith(could_not_read(file)));
+        EXPECT_EQ(contents_of(queue_file), queue);
+
+        must(os::remove_empty_folder(file));
+        put_file(file, bytes);
+        must(flush());
+        EXPECT_EQ(uploaded_drafts().back(), saved);
+    }
 }
 
 TEST_F(Drafts, ARefusedDraftIsToldOnceAndStopsEveryFlowUntilTheNextSave) {
