@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/sha256.h"
+#include "base/stop.h"
 #include "base/unicode.h"
 #include "os/environment.h"
 #include "os/file_system.h"
@@ -44,8 +45,16 @@ bool is_real_dir(const Path& root, const Path& path) {
     return rest_of_root == real_root->end() && rest != real->end();
 }
 
+bool is_trash(std::string_view name) {
+    return name.starts_with(trash_prefix);
+}
+
+/// Trash may be left halfway when the thread is to stop: the next launch's sweep finishes it. Nothing would ever
+/// finish an account's folder that could not be moved aside, so that one goes to the end.
 void delete_cache_folder(const Path& root, const Path& folder) {
-    if (is_real_dir(root, folder)) std::ignore = os::remove_tree(folder);
+    if (!is_real_dir(root, folder)) return;
+    const bool may_stop = is_trash(to_text(folder.filename()));
+    std::ignore = os::remove_tree_while(folder, [may_stop] { return !(may_stop && stop_requested()); });
 }
 
 }  // namespace
@@ -73,7 +82,8 @@ Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_vi
         if (!earlier) continue;
         const auto renamed = earlier->name.substr(0, earlier->name.find('{')).append(remote_name.substr(brace));
         const auto target = account_dir / name / to_path(renamed);
-        if (!os::exists(target)) TRY(os::rename_path(earlier->path, target));
+        // Only a folder there is what an earlier try has carried over.
+        if (!os::is_folder(target)) TRY(os::rename_path(earlier->path, target));
     }
     return {};
 }
@@ -89,7 +99,7 @@ void purge_account_cache(Threads& threads, const Path& root, std::string_view em
 
 void sweep_trash_dirs(const Path& root) {
     for (const auto& entry : entries_of(root)) {
-        if (entry.name.starts_with(trash_prefix)) delete_cache_folder(root, entry.path);
+        if (is_trash(entry.name)) delete_cache_folder(root, entry.path);
     }
 }
 

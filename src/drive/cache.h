@@ -27,9 +27,10 @@ namespace tessolar::drive {
 Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_view remote_name);
 
 /// Throws the account's cache away: moves it aside now, and deletes it in the background. Stop the drive first.
+/// A stop of the threads leaves what is not deleted yet to `sweep_trash_dirs`.
 void purge_account_cache(Threads& threads, const Path& root, std::string_view email);
 
-/// Deletes what was moved aside and is still there.
+/// Deletes what was moved aside and is still there. Once the calling thread is to stop, it leaves the rest.
 void sweep_trash_dirs(const Path& root);
 
 }  // namespace tessolar::drive

@@ -1,5 +1,7 @@
 #include "drive/launch.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "drive/cache.h"
@@ -28,20 +30,29 @@ Result<MountParams> mount_params(const Drive& drive, const Path& rclone, char le
     };
 }
 
+/// The name under which the coming run will look for its cache, when an earlier run has left one to carry over.
+Result<std::optional<std::string>, LaunchFailure> remote_name_to_carry_to(const MountParams& params,
+                                                                          const os::Command& mount) {
+    if (!has_earlier_cache(params.cache_dir)) return std::nullopt;
+    auto name = rclone_remote_name(mount);
+    if (!name) return fail_in_passing();
+    return name;
+}
+
 }  // namespace
 
-Result<Launch> launch_drive_program(Drive& drive, Generation generation, const Path& rclone, std::string_view location,
-                                    const settings::DeviceSignIn& sign_in) {
+Result<Launch, LaunchFailure> launch_drive_program(Drive& drive, Generation generation, const Path& rclone,
+                                                   std::string_view location, const settings::DeviceSignIn& sign_in) {
     TRY_ASSIGN(const char letter, check_mount_target(drive.letters, location));
     if (!drive.letters.driver_installed()) return fail(trouble::no_driver);
 
     TRY_ASSIGN(const auto params, mount_params(drive, rclone, letter, sign_in));
     const auto mount = rclone_mount_invocation(rclone, params);
-    const auto remote_name = has_earlier_cache(params.cache_dir) ? rclone_remote_name(mount) : std::nullopt;
+    TRY_ASSIGN(const auto remote_name, remote_name_to_carry_to(params, mount));
 
     // Only now is it certain that no other run uses the cache.
-    const auto spawn = [&]() -> Result<std::shared_ptr<DriveProcess>> {
-        if (remote_name && !carry_cache_over(params.cache_dir, *remote_name)) return fail(trouble::not_started);
+    const auto spawn = [&]() -> Result<std::shared_ptr<DriveProcess>, LaunchFailure> {
+        if (remote_name && !carry_cache_over(params.cache_dir, *remote_name)) return fail_in_passing();
         drive.tray.set_tray_notice(std::nullopt);
         return DriveProcess::spawn_drive_program(drive.threads, mount, params.rc,
                                                  LimitReader{drive.threads, drive.tray, drive.dialogs, drive.pages});

@@ -18,8 +18,10 @@ struct Launch {
     std::shared_ptr<DriveProcess> process;
 };
 
-/// Checks all that rclone needs, and starts it. The drive appears some time later.
-Result<Launch> launch_drive_program(Drive& drive, Generation generation, const Path& rclone, std::string_view location,
-                                    const settings::DeviceSignIn& sign_in);
+/// Checks all that rclone needs, carries the earlier run's cache over, and starts it. The drive appears some time
+/// later. It fails in passing while that cache cannot be carried over, since a fresh one would leave behind the files
+/// that wait for their upload.
+Result<Launch, LaunchFailure> launch_drive_program(Drive& drive, Generation generation, const Path& rclone,
+                                                   std::string_view location, const settings::DeviceSignIn& sign_in);
 
 }  // namespace tessolar::drive

@@ -98,8 +98,8 @@ bool MountManager::stop_if_current(Generation generation, MountState state) {
     return true;
 }
 
-Result<std::shared_ptr<DriveProcess>> MountManager::launch_if_current(Generation generation, char letter,
-                                                                      const Spawn& spawn) {
+Result<std::shared_ptr<DriveProcess>, LaunchFailure> MountManager::launch_if_current(Generation generation, char letter,
+                                                                                     const Spawn& spawn) {
     const std::scoped_lock turn(op_lock_);
     if (!is_current(generation) || !letters_.prepare(letter)) return fail(trouble::not_started);
 

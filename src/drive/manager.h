@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/guarded.h"
@@ -23,6 +25,23 @@ namespace tessolar::drive {
 /// without having to find them: whatever they still try to change is ignored, and they end when they notice.
 enum class Generation : std::uint64_t {};
 
+/// Why the drive program was not started.
+struct LaunchFailure {
+    /// Not explicit, so that `fail` and `TRY` hand a user text on as a reason to give up.
+    LaunchFailure(std::string reason, bool passes = false) : reason(std::move(reason)), passes(passes) {}
+
+    /// For the user, when the drive gives up.
+    std::string reason;
+    /// Whether it is a trouble that passes by itself, such as a folder that a virus scanner holds for a moment. The
+    /// drive says nothing of it, and tries again after its usual pause.
+    bool passes;
+};
+
+/// Like `fail`, for a trouble that passes: `return fail_in_passing();`
+inline std::unexpected<LaunchFailure> fail_in_passing() {
+    return std::unexpected(LaunchFailure("", true));
+}
+
 /// The drive's state and its running program. Every change refreshes the tray. Callable from any thread.
 ///
 /// Starts, stops and launches take turns, and a stop can take 10 s. Whoever only looks never waits for them.
@@ -30,7 +49,7 @@ class MountManager {
 public:
     /// Sets a worker going in the background, which reports through the members that take its generation.
     using StartWorker = std::function<void(Generation, const std::string& location)>;
-    using Spawn = std::function<Result<std::shared_ptr<DriveProcess>>()>;
+    using Spawn = std::function<Result<std::shared_ptr<DriveProcess>, LaunchFailure>()>;
 
     MountManager(Clock& clock, desktop::TrayTexts& tray, os::DriveLetters& letters, Path pid_file,
                  StartWorker start_worker);
@@ -58,7 +77,8 @@ public:
 
     /// Has `spawn` start the drive program on this letter, in such a way that a stop either prevents that or finds
     /// the program. Fails as well when the start has been superseded.
-    Result<std::shared_ptr<DriveProcess>> launch_if_current(Generation generation, char letter, const Spawn& spawn);
+    Result<std::shared_ptr<DriveProcess>, LaunchFailure> launch_if_current(Generation generation, char letter,
+                                                                           const Spawn& spawn);
     /// Clears up after a program that has ended by itself.
     bool retire(const DriveProcess& process);
 

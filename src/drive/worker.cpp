@@ -56,7 +56,7 @@ private:
         if (!*sign_in) return sign_out(std::nullopt);
 
         const auto launch = launch_drive_program(drive_, generation_, *rclone, location_, **sign_in);
-        if (!launch) return give_up(launch.error());
+        if (!launch) return launch.error().passes ? try_again({connecting}) : give_up(launch.error().reason);
 
         if (await_root(*launch) && await_listing(*launch)) stay_mounted(*launch);
         return drive_.manager.retire(*launch->process) ? judge_exit(*launch) : Next::end;

@@ -1,5 +1,6 @@
 #include "os/file_system.h"
 
+#include <functional>
 #include <utility>
 
 namespace tessolar::os {
@@ -9,23 +10,49 @@ bool has_kind(const Result<FileInfo, Error>& info, FileKind kind) {
     return info && info->kind == kind;
 }
 
-Result<void, Error> remove_entry(const Path& path, FileKind kind);
+/// One removal of a tree, which may be told to end before it is done.
+class TreeRemoval {
+public:
+    explicit TreeRemoval(std::function<bool()> go_on) : go_on_(std::move(go_on)) {}
 
-Result<void, Error> remove_full_folder(const Path& folder) {
-    TRY_ASSIGN(const auto entries, list_folder(folder));
-    Result<void, Error> outcome;
-    for (const auto& entry : entries) {
-        auto removed = remove_entry(entry.path, entry.kind);
-        if (outcome) outcome = std::move(removed);
+    Result<void, Error> remove(const Path& path) {
+        // With a separator at its end, the name of a link would mean the folder behind it.
+        const auto named = path.has_filename() ? path : path.parent_path();
+        const auto info = link_info(named);
+        if (info) return remove_entry(named, info->kind);
+        if (info.error().missing()) return {};
+        return std::unexpected(info.error());
     }
-    return outcome ? remove_empty_folder(folder) : outcome;
-}
 
-Result<void, Error> remove_entry(const Path& path, FileKind kind) {
-    auto removed = kind == FileKind::folder ? remove_full_folder(path) : remove_file(path);
-    if (!removed && removed.error().missing()) return {};
-    return removed;
-}
+    [[nodiscard]] bool stopped() const { return stopped_; }
+
+private:
+    Result<void, Error> remove_entry(const Path& path, FileKind kind) {
+        auto removed = kind == FileKind::folder ? remove_full_folder(path) : remove_file(path);
+        if (!removed && removed.error().missing()) return {};
+        return removed;
+    }
+
+    Result<void, Error> remove_full_folder(const Path& folder) {
+        TRY_ASSIGN(const auto entries, list_folder(folder));
+        Result<void, Error> outcome;
+        for (const auto& entry : entries) {
+            if (!may_go_on()) break;
+            auto removed = remove_entry(entry.path, entry.kind);
+            if (outcome) outcome = std::move(removed);
+        }
+        return outcome && !stopped_ ? remove_empty_folder(folder) : outcome;
+    }
+
+    /// Once told to stop, it stays stopped.
+    bool may_go_on() {
+        stopped_ = stopped_ || !go_on_();
+        return !stopped_;
+    }
+
+    std::function<bool()> go_on_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -64,12 +91,13 @@ Result<void, Error> create_folders(const Path& folder) {
 }
 
 Result<void, Error> remove_tree(const Path& path) {
-    // With a separator at its end, the name of a link would mean the folder behind it.
-    const auto named = path.has_filename() ? path : path.parent_path();
-    const auto info = link_info(named);
-    if (info) return remove_entry(named, info->kind);
-    if (info.error().missing()) return {};
-    return std::unexpected(info.error());
+    return TreeRemoval([] { return true; }).remove(path);
+}
+
+Result<bool, Error> remove_tree_while(const Path& path, const std::function<bool()>& go_on) {
+    TreeRemoval removal(go_on);
+    TRY(removal.remove(path));
+    return !removal.stopped();
 }
 
 }  // namespace tessolar::os

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ Result<void, Error> remove_empty_folder(const Path& folder);
 /// Removes a file, or a folder with all that it holds, never following a link. Nothing there is fine.
 /// After a failure it removes what else it can and answers the first one.
 Result<void, Error> remove_tree(const Path& path);
+
+/// The same, asking `go_on` before each entry of a folder. Once that answers false, what is left stays where it is.
+/// Answers whether all is gone.
+Result<bool, Error> remove_tree_while(const Path& path, const std::function<bool()>& go_on);
 
 Result<void, Error> set_modified(const Path& path, std::chrono::system_clock::time_point time);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/stop.h"
 #include "base/support/results.h"
 #include "base/unicode.h"
 #include "drive/cache.h"
@@ -100,6 +101,39 @@ TEST(DriveCache, APurgeMovesTheFolderAsideAndDeletesOnlyRealFoldersInside) {
     EXPECT_FALSE(os::exists(leftover));
     EXPECT_TRUE(os::exists(root / "trash-not"));
     EXPECT_EQ(must(os::list_folder(root)).size(), has_link ? 2U : 1U);
+}
+
+TEST(DriveCache, AQuitLeavesTheDeletionToTheNextLaunchsSweep) {
+    test::TempFolder folder;
+    const auto root = folder.path() / "vfs";
+    constexpr std::size_t takes = 200;
+    const auto fill = [](const Path& cache) {
+        for (std::size_t take = 0; take < takes; ++take) {
+            test::put_file(cache / "vfs" / formatted("take {}.wav", take), "");
+        }
+    };
+    // From a run that was quit while it deleted.
+    const auto leftover = root / ".trash-0123456789abcdef-1";
+    fill(leftover);
+    fill(account_cache_dir(root, "ada@example.test"));
+
+    {
+        Threads threads;
+        purge_account_cache(threads, root, "ada@example.test");
+        threads.stop_and_join();
+    }
+    for (const auto& name : test::names_in(root)) EXPECT_TRUE(name.starts_with(".trash-")) << name;
+
+    {
+        std::stop_source quit;
+        quit.request_stop();
+        const StopScope quitting(quit.get_token());
+        sweep_trash_dirs(root);
+    }
+    EXPECT_EQ(test::names_in(leftover / "vfs").size(), takes) << "a sweep that is to stop leaves the rest";
+
+    sweep_trash_dirs(root);
+    EXPECT_EQ(test::names_in(root), std::vector<std::string>{});
 }
 
 TEST(DriveCache, FilesWaitingForTheirUploadAreCarriedOverToTheNextRun) {

@@ -5,10 +5,12 @@
 #include "base/support/results.h"
 #include "base/text.h"
 #include "drive/actions.h"
+#include "drive/cache.h"
 #include "drive/support/drive_computer.h"
 #include "drive/troubles.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/support/temp_folder.h"
 
 namespace tessolar::test {
 namespace {
@@ -87,6 +89,43 @@ TEST(MountWorker, AnExitThatNamesNothingKnownIsRetriedSilently) {
     ada.drive.manager.start_mount("P:");
     ASSERT_TRUE(ada.advance_until([&] { return ada.mounts().size() == 2; }));
     EXPECT_EQ(ada.state(), MountState{connecting});
+}
+
+TEST(MountWorker, AnEarlierCacheThatCannotBeCarriedOverYetIsRetriedSilentlyAndNeverLeftBehind) {
+    const struct {
+        const char* trouble;
+        const char* remote;  ///< What the stand-in names the storage meanwhile.
+        bool target_taken;   ///< Whether a file stands where the cache must go.
+    } cases[] = {
+        {"the cache cannot be renamed", ":webdav{new}", true},
+        {"rclone does not name the storage", "fail", false},
+    };
+    for (const auto& [trouble, remote, target_taken] : cases) {
+        SCOPED_TRACE(trouble);
+        DriveComputer ada;
+        ada.sign_in();
+        const auto cache = drive::account_cache_dir(drive::vfs_cache_root(ada.places), "ada@example.test");
+        put_file(cache / "vfs" / "webdav{old}" / "take.wav", "not uploaded");
+        const auto carried = cache / "vfs" / "webdav{new}";
+        if (target_taken) put_file(carried, "");
+        ada.script(formatted("mount serve\nremote {}", remote));
+        ada.drive.manager.start_mount("P:");
+
+        std::vector<Instant> asked;
+        for (std::size_t count = 1; count <= 3; ++count) {
+            ASSERT_TRUE(ada.advance_until([&] { return ada.runs_of("backend").size() == count; }));
+            asked.push_back(ada.clock.steady_now());
+        }
+        EXPECT_EQ(ada.state(), MountState{connecting});
+        EXPECT_TRUE(ada.mounts().empty()) << "no run starts on a fresh cache";
+        EXPECT_GE(asked[1] - asked[0], 2s);
+        EXPECT_GE(asked[2] - asked[1], 4s);
+
+        if (target_taken) must(os::remove_file(carried));
+        ada.script("mount serve\nremote :webdav{new}");
+        ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+        EXPECT_EQ(contents_of(carried / "take.wav"), "not uploaded");
+    }
 }
 
 TEST(MountWorker, ARejectedSignInSignsTheComputerOut) {

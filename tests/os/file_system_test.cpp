@@ -113,6 +113,19 @@ TEST_F(Files, ATreeGoesWithItsReadOnlyFilesAndFolders) {
     EXPECT_THAT(names_in(folder.path()), ElementsAre());
 }
 
+TEST_F(Files, ARemovalThatIsToldToStopLeavesTheRestUntilTheNext) {
+    for (const auto* name : {"tree/a/1", "tree/a/2", "tree/b", "tree/c"}) put_file(folder / name, "");
+    int asked = 0;
+
+    EXPECT_FALSE(must(os::remove_tree_while(folder / "tree", [&] { return ++asked <= 2; })));
+    EXPECT_EQ(asked, 3) << "once stopped inside a folder, it asks nothing more";
+    EXPECT_THAT(names_in(folder / "tree"), ElementsAre("a", "b", "c"));
+    EXPECT_THAT(names_in(folder / "tree/a"), ElementsAre("2"));
+
+    EXPECT_TRUE(must(os::remove_tree_while(folder / "tree", [] { return true; })));
+    EXPECT_THAT(names_in(folder.path()), ElementsAre());
+}
+
 TEST_F(Files, LinksAreToldApartAndNeverFollowedWhenRemoving) {
     const auto outside = put_file(folder / "outside/set.als", "work");
     const auto link = folder / "tree/link";

@@ -3,6 +3,7 @@
 //   mount        serve | exit | exit-when-told
 //   errors       lines that it writes to its error output once it has started
 //   obscure      fail, to refuse the password
+//   remote       the storage's name, which it answers when asked for the storage's features; or fail
 //
 // Every run appends its arguments, environment and process id to "runs", a line "arg …", "env …" or "pid …" each, and
 // a line "--" after them. A mount that serves or waits to be told appends its "pid …" line to "settled" once it does.
@@ -67,6 +68,13 @@ int obscure() {
     while (const auto count = input.read(buffer).value()) password += buffer.substr(0, count);
     if (script_line("obscure") == "fail") return 1;
     write_to(1, "obscured-" + std::to_string(password.size()) + "\n");
+    return 0;
+}
+
+int features() {
+    const auto name = script_line("remote");
+    if (name.empty() || name == "fail") return 1;
+    write_to(1, formatted("{{\"Name\": \"{}\"}}\n", name));
     return 0;
 }
 
@@ -142,6 +150,7 @@ int run(const std::vector<std::string>& arguments) {
     note_run(arguments);
     const auto& mode = arguments.at(1);
     if (mode == "obscure") return obscure();
+    if (mode == "backend") return features();
     if (mode == "mount") return mount(arguments);
     return 1;
 }

@@ -108,9 +108,10 @@ std::vector<std::vector<std::string>> DriveComputer::runs() const {
     return runs;
 }
 
-std::vector<std::vector<std::string>> DriveComputer::mounts() const {
+std::vector<std::vector<std::string>> DriveComputer::runs_of(std::string_view command) const {
     auto all = runs();
-    std::erase_if(all, [](const auto& run) { return run.size() < 2 || run[1] != "arg mount"; });
+    const auto line = "arg " + std::string(command);
+    std::erase_if(all, [&](const auto& run) { return run.size() < 2 || run[1] != line; });
     return all;
 }
 

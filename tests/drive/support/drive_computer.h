@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/support/test_clock.h"
@@ -55,7 +56,9 @@ public:
 
     /// Each run of the stand-in: its arguments, environment and process id, an "arg …", "env …" or "pid …" line each.
     [[nodiscard]] std::vector<std::vector<std::string>> runs() const;
-    [[nodiscard]] std::vector<std::vector<std::string>> mounts() const;
+    /// Those whose first argument was this, such as "mount".
+    [[nodiscard]] std::vector<std::vector<std::string>> runs_of(std::string_view command) const;
+    [[nodiscard]] std::vector<std::vector<std::string>> mounts() const { return runs_of("mount"); }
     /// What the stand-in's remote control was told, one "PATH BODY" each.
     [[nodiscard]] std::vector<std::string> orders() const;
 
