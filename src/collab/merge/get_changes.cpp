@@ -40,13 +40,14 @@ OwnSet own_set(const Project& project) {
     return {id, project_set(folder, state), std::nullopt};
 }
 
-/// Brings the head's files into the project folder, setting aside those that they replace, and its set to `set`.
+/// Brings the head's files into the project folder, keeping a copy of those that they replace, and its set to `set`.
+/// A file that the head has as `base` had it keeps this computer's changes.
 Result<> download_head(Collab& collab, service::ApiClient& client, const Project& project, const service::Head& head,
-                       const Path& set) {
+                       std::span<const service::DownloadFile> base, const Path& set) {
     const auto& [folder, state] = project;
     TRY_ASSIGN(const auto version, get_version_download(client, state.project_id, head.id));
     const auto keep_folder = layout::before_merge_file(folder, next_stamp(collab, folder), layout::kept_files_ending);
-    TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, keep_folder));
+    TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, KeepCopy{keep_folder, base}));
     return download_set(collab, version, set);
 }
 
@@ -62,9 +63,10 @@ Result<PendingMerge> prepare_merge_dir(Collab& collab, service::ApiClient& clien
     if (const auto made = os::create_folders(dir.path); !made) return fail(made.error().text);
     auto half_made = os::Temporary::folder(dir.path);
 
-    TRY(download_head(collab, client, project, head, dir.head_set()));
+    TRY_ASSIGN(const auto base, get_version_download(client, project_id, base_id));
+    TRY(download_head(collab, client, project, head, base.files, dir.head_set()));
     TRY(download_manifest(client, project_id, head.id, dir.head_manifest()));
-    TRY(download_set(collab, client, project_id, base_id, dir.base_set()));
+    TRY(download_set(collab, base, dir.base_set()));
     TRY(os::write_file_atomic(mine.file, dir.my_set()));
     if (!mine.fp) {
         TRY_ASSIGN(const auto fingerprint, engine_fingerprint(collab.engine, dir.my_set()));
@@ -98,7 +100,7 @@ Result<json::Value> merge_with(Collab& collab, service::ApiClient& client, const
 Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const Project& project,
                                const service::Head& head) {
     const auto& folder = project.folder;
-    TRY(download_head(collab, client, project, head, layout::base_set(folder)));
+    TRY(download_head(collab, client, project, head, {}, layout::base_set(folder)));
     TRY(keep_copy(collab, folder, project_set(folder, project.state), kept_for::refresh));
     remove_carried_list(folder);
 

@@ -1,5 +1,6 @@
 #include "collab/transfer/sync.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ Result<std::vector<Wanted>> files_not_in_place(const Path& folder, HashCache& ca
     return wanted;
 }
 
+bool is_listed_in(std::span<const service::DownloadFile> files, const service::DownloadFile& file) {
+    return std::ranges::any_of(
+        files, [&](const auto& listed) { return listed.path == file.path && listed.sha256 == file.sha256; });
+}
+
 /// Deals with whatever is in a download's way. False when it stays there.
 Result<bool> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
     if (const auto found = os::link_info(wanted.target); !found) {
@@ -44,6 +50,7 @@ Result<bool> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
     }
 
     if (const auto* keep = std::get_if<KeepCopy>(&rule)) {
+        if (is_listed_in(keep->base, *wanted.file)) return false;
         TRY(os::copy_file_keep(wanted.target, join_rel(keep->folder, wanted.file->path)));
     }
     return !std::holds_alternative<Leave>(rule);
@@ -77,9 +84,9 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, const P
 }
 
 Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,
-                               std::span<const service::DownloadFile> files, const std::optional<Path>& keep_folder) {
+                               std::span<const service::DownloadFile> files, const std::optional<KeepCopy>& keep) {
     auto cache = read_hash_cache(layout::hash_cache_file(folder));
-    const auto rule = keep_folder ? ExistingFileRule(KeepCopy{*keep_folder}) : Leave{};
+    const auto rule = keep ? ExistingFileRule(*keep) : Leave{};
     return sync_version_files(collab, project_id, folder, cache, files, rule);
 }
 

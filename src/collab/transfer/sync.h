@@ -13,9 +13,11 @@ namespace tessolar::collab {
 
 /// The local file stays, and the version's is not fetched.
 struct Leave {};
-/// The local file moves below `folder`, under its own relative path.
+/// The local file is copied below `folder`, under its own relative path, and then overwritten. A file that the version
+/// has just as `base` had it is a change of the user's own, though, and stays.
 struct KeepCopy {
     Path folder;
+    std::span<const service::DownloadFile> base;
 };
 /// The local file is overwritten.
 struct Replace {};
@@ -28,8 +30,8 @@ using ExistingFileRule = std::variant<Leave, KeepCopy, Replace>;
 Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder, HashCache& cache,
                             std::span<const service::DownloadFile> files, const ExistingFileRule& rule);
 
-/// The same for a project folder with its own cache. Files that differ move to `keep_folder`; without one they stay.
+/// The same for a project folder with its own cache. Files that differ are kept as `keep` says; without it they stay.
 Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,
-                               std::span<const service::DownloadFile> files, const std::optional<Path>& keep_folder);
+                               std::span<const service::DownloadFile> files, const std::optional<KeepCopy>& keep);
 
 }  // namespace tessolar::collab

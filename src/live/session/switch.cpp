@@ -101,7 +101,7 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     const auto version_set = os::Temporary::file(layout::incoming_set(folder));
     TRY(collab::download_set(collab, download, version_set.path()));
     TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
-                                      layout::before_merge_file(folder, stamp, "")));
+                                      collab::KeepCopy{layout::before_merge_file(folder, stamp, "")}));
     TRY(collab::ensure_project_info(collab.places, folder));
     TRY(keep_base(folder, stamp));
 

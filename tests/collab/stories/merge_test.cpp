@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "collab/drafts/queue.h"
 #include "collab/drafts/upload.h"
 #include "collab/kept/copies.h"
@@ -81,15 +83,31 @@ TEST_F(Merging, TwoPeopleEditShareAndEndUpWithTheSameSet) {
     }
 }
 
-TEST_F(Merging, BringsNewFilesAndSetsAsideThoseThatItReplaces) {
+TEST_F(Merging, BringsNewFilesAndLeavesTheOnesThatOnlyThisComputerChanged) {
     bo.save(folder(bo) / "Samples" / "kick.wav", "Bo's kick");
+    edit(bo, "clip four on the floor", "clip four on the floor, harder");
     ada.save(folder(ada) / "Samples" / "bass.wav", "hum");
     publish(ada, "clip root notes", "file Samples/bass.wav");
 
     get_changes(bo);
 
     EXPECT_EQ(contents_of(folder(bo) / "Samples" / "bass.wav"), "hum");
-    EXPECT_EQ(contents_of(folder(bo) / "Samples" / "kick.wav"), "boom");
+    EXPECT_EQ(contents_of(folder(bo) / "Samples" / "kick.wav"), "Bo's kick");
+    share(bo);
+    const auto files = service.head(id).files;
+    const auto kick = std::ranges::find(files, "Samples/kick.wav", &sandbox::FileInfo::path);
+    ASSERT_NE(kick, files.end());
+    EXPECT_EQ(service.content(kick->sha256), "Bo's kick");
+}
+
+TEST_F(Merging, AFileThatBothChangedIsTheHeadsWithACopyOfTheOwnKept) {
+    bo.save(folder(bo) / "Samples" / "kick.wav", "Bo's kick");
+    ada.save(folder(ada) / "Samples" / "kick.wav", "Ada's kick");
+    publish(ada, "clip root notes", "clip root notes, louder");
+
+    get_changes(bo);
+
+    EXPECT_EQ(contents_of(folder(bo) / "Samples" / "kick.wav"), "Ada's kick");
     const auto kept = layout::before_merge_dir(folder(bo));
     EXPECT_EQ(contents_of(kept / names_in(kept).front() / "Samples" / "kick.wav"), "Bo's kick");
 }

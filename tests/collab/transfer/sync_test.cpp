@@ -55,7 +55,8 @@ TEST_F(Sync, AFileThatDiffersIsLeftKeptOrReplaced) {
     EXPECT_EQ(contents_of(kick), "boom");
     EXPECT_THAT(progress(), ElementsAre("[1,1,0,0]"));
 
-    must(sync_files_with_cache(ada.collab, id, folder, std::vector{listed("Samples/kick.wav", "bang")}, keep));
+    must(
+        sync_files_with_cache(ada.collab, id, folder, std::vector{listed("Samples/kick.wav", "bang")}, KeepCopy{keep}));
     EXPECT_EQ(contents_of(kick), "bang");
     EXPECT_EQ(contents_of(keep / "Samples" / "kick.wav"), "boom");
 
