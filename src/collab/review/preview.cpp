@@ -1,7 +1,9 @@
 #include "collab/review/preview.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "collab/kept/copies.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
@@ -22,6 +24,7 @@ bool owns_preview(const PendingMerge& review) {
 Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& preview) {
     const auto merges = layout::merges_dir(folder);
     const auto entries = os::list_folder(merges);
+    if (!entries && entries.error().missing()) return std::vector<PendingMerge>{};
     if (!entries) return fail(unreadable(merges, entries.error()));
 
     std::vector<PendingMerge> reviews;
@@ -32,6 +35,25 @@ Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& 
             reviews.push_back(*std::move(review));
     }
     return reviews;
+}
+
+/// The record of what the preview was built from takes the preview's time, so that a later save into it shows.
+Result<> record_preview(const PendingMerge& review, const Path& preview) {
+    const auto record = review.dir().preview_plan();
+    TRY(write_record(record, review.plan));
+    const auto built = os::file_info(preview);
+    if (!built) return fail(unreadable(preview, built.error()));
+    if (const auto stamped = os::set_modified(record, built->modified); !stamped) {
+        return fail(unwritable(record, stamped.error()));
+    }
+    return {};
+}
+
+/// The listener may have changed the preview in Live and saved it.
+bool was_saved_since_built(const PendingMerge& review, const Path& preview) {
+    const auto built = os::file_info(review.dir().preview_plan());
+    const auto now = os::file_info(preview);
+    return built && now && owns_preview(review) && now->modified != built->modified;
 }
 
 /// Before the file is written again, nobody may be left believing that it is theirs.
@@ -55,6 +77,13 @@ void remove_preview(const PendingMerge& review) {
 
 }  // namespace
 
+Result<> keep_saved_preview(Collab& collab, const Path& folder, const Path& preview) {
+    TRY_ASSIGN(const auto reviews, reviews_using(folder, preview));
+    const auto saved = [&](const PendingMerge& review) { return was_saved_since_built(review, preview); };
+    if (std::ranges::any_of(reviews, saved)) TRY(keep_copy(collab, folder, preview, kept_for::merge));
+    return {};
+}
+
 std::string review_copy_name(const State& state, std::string_view author) {
     return formatted("{} (review - {}).als", folder_name_for(set_stem(main_set_name(state))), folder_name_for(author));
 }
@@ -67,6 +96,7 @@ Result<Path> preview_set(const PendingMerge& review) {
 Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
                                          const std::optional<Path>& choices_file) {
     TRY_ASSIGN(const auto preview, preview_set(review));
+    TRY(keep_saved_preview(collab, review.folder, preview));
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();
@@ -78,7 +108,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     const auto* const merged = std::get_if<engine::Merged>(&outcome);
     if (merged == nullptr) return fail(merge_error_text(outcome));
 
-    TRY(write_record(dir.preview_plan(), review.plan));
+    TRY(record_preview(review, preview));
     TRY(open_written_set(collab, project_id, preview));
     return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};
 }

@@ -1,3 +1,4 @@
+#include "collab/kept/copies.h"
 #include "collab/project/layout.h"
 #include "collab/resolve.h"
 #include "collab/review/reviews.h"
@@ -7,6 +8,7 @@
 namespace tessolar::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
@@ -69,6 +71,32 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsAccepted) {
 
     EXPECT_EQ(head_text(), song_with({{"root notes", "walking, quieter"}}));
     EXPECT_EQ(service.head(id).note, "Ada's note");
+}
+
+TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRemoved) {
+    const auto kept = [&] {
+        std::vector<std::string> sets;
+        for (const auto& copy : collab::list_kept_copies(folder(ada), "Song.als")) {
+            EXPECT_EQ(copy.set_name, preview.filename().string());
+            sets.push_back(contents_of(collab::layout::before_merge_file(folder(ada), copy.id, ".als")));
+        }
+        return sets;
+    };
+    const auto review = send("root notes", "walking");
+    listen(review);
+    listen(review);
+    EXPECT_THAT(kept(), IsEmpty());
+
+    const auto first_touch = song_with({{"root notes", "walking, quieter"}});
+    ada.save(preview, first_touch);
+    listen(review);
+    EXPECT_EQ(contents_of(preview), song_with({{"root notes", "walking"}}));
+    const auto second_touch = song_with({{"root notes", "walking, louder"}});
+    ada.save(preview, second_touch);
+    must(review_close(ada.collab, id, review));
+
+    EXPECT_FALSE(os::exists(preview));
+    EXPECT_THAT(kept(), ElementsAre(second_touch, first_touch));
 }
 
 TEST_F(Reviewing, TheListenersOwnFilesDoNotReplaceMainsOrTheReviews) {
