@@ -1,5 +1,7 @@
 #include "collab/drafts/upload.h"
 
+#include <algorithm>
+
 #include "collab/drafts/pack.h"
 #include "collab/drafts/queue.h"
 #include "collab/project/list.h"
@@ -9,6 +11,7 @@
 #include "collab/versions/body.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "service/error.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -31,11 +34,19 @@ service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClie
     return service::api_post_version(client, state.project_id, draft_body(folder, state, draft, manifest));
 }
 
+/// The service waits for files that were deleted here before they were sent: nobody will ever send them.
+bool waits_for_what_is_gone(const Path& folder, const ApiError& error) {
+    return std::ranges::any_of(service::error_paths(error), [&](const std::string& path) {
+        const auto file = safe_join(folder, path);
+        return !file || !os::is_file(*file);
+    });
+}
+
 /// A failure that leaves the draft as sendable as it was. A 401 refuses this computer's sign-in, not the draft.
-bool may_pass(const ApiError& error) {
+bool may_pass(const Path& folder, const ApiError& error) {
     if (error.error == file_changed_code) return false;
-    return error.status == 0 || error.status == 401 || error.status == 429 || error.status >= 500 ||
-           error.error == "missing_files";
+    if (error.error == "missing_files") return !waits_for_what_is_gone(folder, error);
+    return error.status == 0 || error.status == 401 || error.status == 429 || error.status >= 500;
 }
 
 std::string refusal_reason(const ApiError& error) {
@@ -86,7 +97,7 @@ Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& fo
     TRY(find_packed_set(folder, draft));
 
     const auto created = post_draft(collab, client, folder, state, draft, manifest);
-    if (!created && may_pass(created.error())) return fail(created.error().message);
+    if (!created && may_pass(folder, created.error())) return fail(created.error().message);
     if (!created) return give_up(folder, draft, refusal_reason(created.error()));
 
     // The state before the queue: an interruption between the two posts the draft twice, and never loses it.

@@ -192,6 +192,22 @@ TEST_F(Drafts, ADraftWhoseOwnFileIsGoneOrDamagedIsRefusedAndTheNextSaveGoesThrou
     EXPECT_EQ(uploaded_drafts(), mended);
 }
 
+TEST_F(Drafts, ADraftWithASampleDeletedBeforeItWasSentIsRefusedAndTheNextSaveGoesThrough) {
+    const auto sample = put_file(folder / "Samples" / "bass.wav", "wum");
+    service.set_reachable(false);
+    save(song("track Bass\n  file Samples/bass.wav\n"));
+    must(os::remove_file(sample));
+    service.set_reachable(true);
+
+    EXPECT_EQ(failure_of(flush()), "Some files have not been uploaded yet.");
+    EXPECT_EQ(read_queue(folder).stopped, "Some files have not been uploaded yet.");
+    EXPECT_TRUE(read_queue(folder).items.empty());
+
+    const auto mended = save(song("track Bass\n"));
+    must(flush());
+    EXPECT_THAT(uploaded_drafts(), ElementsAre(mended));
+}
+
 TEST_F(Drafts, ADraftWhoseOwnFileCannotBeReadJustNowStaysQueued) {
     for (const auto& [name, file_of_draft] :
          {std::pair{"manifest", &Item::manifest}, std::pair{"set", &Item::packed}}) {
