@@ -106,12 +106,14 @@ void Application::on_tray_left_click() {
     modules_->pages.show_main_window();
 }
 
-void Application::on_second_start(std::span<const std::string> arguments) {
+bool Application::on_second_start(std::span<const std::string> arguments) {
+    if (modules_->exiting) return false;
     if (const auto project_id = linked_project(arguments)) {
         open_share_link(*modules_, *project_id);
     } else {
         modules_->pages.show_main_window();
     }
+    return true;
 }
 
 }  // namespace tessolar::app

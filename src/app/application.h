@@ -60,8 +60,9 @@ public:
     void on_tray_menu(std::string_view id);
     void on_tray_left_click();
 
-    /// The program has been started again with these arguments, the program's path first.
-    void on_second_start(std::span<const std::string> arguments);
+    /// The program has been started again with these arguments, the program's path first. False when this one is on
+    /// its way out and leaves them to the next.
+    bool on_second_start(std::span<const std::string> arguments);
 
     /// For tests, which look behind the commands.
     [[nodiscard]] Modules& modules() { return *modules_; }

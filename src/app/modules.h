@@ -45,6 +45,8 @@ struct Modules {
     Threads threads{std::bind_front(&monitoring::CrashReports::capture_fault, &crash_reports)};
     ClosableLoop loop{toolkit.loop};
     std::atomic<bool> restart_wanted = false;
+    /// Set once the program is on its way out, by Quit or for an update.
+    std::atomic<bool> exiting = false;
 
     // What is kept between runs
     settings::Store settings{places.config};

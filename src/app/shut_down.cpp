@@ -6,6 +6,7 @@
 namespace tessolar::app {
 
 void stop_drive_and_engine(Modules& app) {
+    app.exiting = true;
     app.drive.manager.stop_for_good();
     app.engine.stop_engine();
 }

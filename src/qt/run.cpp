@@ -32,7 +32,7 @@ Result<app::Afterwards> run_single_instance(const app::Platform& platform, const
     if (role == SingleInstance::Role::second_start) return app::Afterwards::exit;
 
     Program program(platform);
-    instance.on_second_start([&](const auto& arguments) { program.application.on_second_start(arguments); });
+    instance.on_second_start([&](const auto& arguments) { return program.application.on_second_start(arguments); });
     TRY(program.application.setup_app());
     if (extras.after_setup) extras.after_setup(program);
 

@@ -91,16 +91,16 @@ Result<void> SingleInstance::listen() {
     return {};
 }
 
-void SingleInstance::on_second_start(std::function<void(const Arguments&)> receive) {
+void SingleInstance::on_second_start(std::function<bool(const Arguments&)> receive) {
     QObject::connect(&server_, &QLocalServer::newConnection, [this, receive = std::move(receive)] {
         while (auto* socket = server_.nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             QObject::connect(socket, &QLocalSocket::readyRead, [socket, receive] {
                 const auto arguments = read_arguments(*socket);
                 if (!arguments) return;
+                if (!receive(*arguments)) return socket->abort();
                 socket->putChar('\n');
                 socket->flush();
-                receive(*arguments);
             });
         }
     });

@@ -24,8 +24,9 @@ public:
     /// Makes this process the running instance until this object is destroyed, or else hands `arguments` to that one.
     Result<Role> claim(const Arguments& arguments);
 
-    /// Has `receive` called from the event loop with the arguments of each second start.
-    void on_second_start(std::function<void(const Arguments&)> receive);
+    /// Has `receive` called from the event loop with the arguments of each second start. When it answers false, the
+    /// second start is hung up on, and keeps trying until this process has gone.
+    void on_second_start(std::function<bool(const Arguments&)> receive);
 
 private:
     Result<void> listen();

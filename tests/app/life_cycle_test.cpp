@@ -92,7 +92,7 @@ TEST(Running, ASecondStartShowsTheWindowAndOpensItsLinkWhenSignedIn) {
     const auto start_again = [&](const Words& arguments) {
         computer.on_main([&](Application& application) {
             application.on_main_close_request();
-            application.on_second_start(arguments);
+            EXPECT_TRUE(application.on_second_start(arguments));
         });
         EXPECT_TRUE(computer.ui.main_window.focused);
         return computer.route();
@@ -133,6 +133,17 @@ TEST(Ending, QuitEndsTheLoopAndTheExitWaitsForNoDialogAndAnswersNobody) {
     EXPECT_EQ(computer.stop(), app::Afterwards::exit);
     computer.ui.loop.settle();
     EXPECT_THROW(std::ignore = answer.get(), std::future_error);
+}
+
+TEST(Ending, ASecondStartDuringQuitIsLeftToTheNextInstance) {
+    WholeComputer computer;
+    computer.start();
+    computer.on_main(std::mem_fn(&Application::on_main_close_request));
+
+    computer.choose_in_tray("quit");
+    ASSERT_EQ(computer.ui.loop.exits.wait_for(1).size(), 1U);
+    computer.on_main([](Application& application) { EXPECT_FALSE(application.on_second_start(Words{"tessolar"})); });
+    EXPECT_FALSE(computer.ui.main_window.visible);
 }
 
 TEST(Ending, NoDriveStartsOnceQuitHasBegun) {
