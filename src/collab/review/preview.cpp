@@ -1,6 +1,5 @@
 #include "collab/review/preview.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "collab/kept/copies.h"
@@ -24,7 +23,6 @@ bool owns_preview(const PendingMerge& review) {
 Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& preview) {
     const auto merges = layout::merges_dir(folder);
     const auto entries = os::list_folder(merges);
-    if (!entries && entries.error().missing()) return std::vector<PendingMerge>{};
     if (!entries) return fail(unreadable(merges, entries.error()));
 
     std::vector<PendingMerge> reviews;
@@ -50,10 +48,12 @@ Result<> record_preview(const PendingMerge& review, const Path& preview) {
 }
 
 /// The listener may have changed the preview in Live and saved it.
-bool was_saved_since_built(const PendingMerge& review, const Path& preview) {
+bool was_saved_since_built(const PendingMerge& review) {
+    const auto preview = preview_set(review);
+    if (!preview || !owns_preview(review)) return false;
     const auto built = os::file_info(review.dir().preview_plan());
-    const auto now = os::file_info(preview);
-    return built && now && owns_preview(review) && now->modified != built->modified;
+    const auto now = os::file_info(*preview);
+    return built && now && now->modified != built->modified;
 }
 
 /// Before the file is written again, nobody may be left believing that it is theirs.
@@ -77,10 +77,10 @@ void remove_preview(const PendingMerge& review) {
 
 }  // namespace
 
-Result<> keep_saved_preview(Collab& collab, const Path& folder, const Path& preview) {
-    TRY_ASSIGN(const auto reviews, reviews_using(folder, preview));
-    const auto saved = [&](const PendingMerge& review) { return was_saved_since_built(review, preview); };
-    if (std::ranges::any_of(reviews, saved)) TRY(keep_copy(collab, folder, preview, kept_for::merge));
+Result<> keep_saved_preview(Collab& collab, const PendingMerge& review) {
+    if (!was_saved_since_built(review)) return {};
+    TRY_ASSIGN(const auto preview, preview_set(review));
+    TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
     return {};
 }
 
@@ -96,7 +96,9 @@ Result<Path> preview_set(const PendingMerge& review) {
 Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
                                          const std::optional<Path>& choices_file) {
     TRY_ASSIGN(const auto preview, preview_set(review));
-    TRY(keep_saved_preview(collab, review.folder, preview));
+    // At most one review owns the file, and it may be another one by the same author.
+    TRY_ASSIGN(const auto users, reviews_using(review.folder, preview));
+    for (const auto& user : users) TRY(keep_saved_preview(collab, user));
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();

@@ -20,8 +20,9 @@ namespace tessolar::collab {
 Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
                                          const std::optional<Path>& choices_file);
 
-/// What the listener saved into the preview is kept as a copy before the preview is written again or removed.
-Result<> keep_saved_preview(Collab& collab, const Path& folder, const Path& preview);
+/// Keeps a copy of the review's preview when the listener has saved into it since it was built. Called before the
+/// preview is written again or removed.
+Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
 
 /// The review with its preview in place. Fails unless the preview was built from the plan that the review has now.
 Result<PendingMerge> read_heard_review(const Path& folder, std::string_view review_id);

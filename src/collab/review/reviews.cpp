@@ -8,7 +8,6 @@
 #include "collab/drafts/upload.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
-#include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "collab/review/files.h"
 #include "collab/review/preview.h"
@@ -38,8 +37,9 @@ Result<service::Review> find_open_review(service::ApiClient& client, std::string
 Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& client, const Project& project,
                                         const service::Review& review, const service::Head& head) {
     const auto& project_id = project.state.project_id;
-    const auto preview_name = review_copy_name(project.state, review.author.name);
-    TRY(keep_saved_preview(collab, project.folder, join_rel(project.folder, preview_name)));
+    if (const auto heard_before = read_pending_merge(project.folder, review.id)) {
+        TRY(keep_saved_preview(collab, *heard_before));
+    }
     PendingMerge merge{.folder = project.folder, .id = review.id};
     const auto dir = merge.dir();
     os::discard(dir.path);
@@ -65,7 +65,7 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
                   .their_name = review.author.name,
                   .review_id = review.id,
                   .draft_id = review.draft.id,
-                  .preview = preview_name,
+                  .preview = review_copy_name(project.state, review.author.name),
                   .review_note = review.note};
     TRY(write_record(dir.plan(), merge.plan));
     half_made.keep();
@@ -160,9 +160,7 @@ Result<json::Value> review_close(Collab& collab, std::string_view project_id, st
     TRY_ASSIGN(const auto project, require_project(collab, project_id));
     const auto lock = project_lock(collab, project_id);
 
-    if (const auto review = read_pending_merge(project.folder, review_id)) {
-        if (const auto preview = preview_set(*review)) TRY(keep_saved_preview(collab, project.folder, *preview));
-    }
+    if (const auto review = read_pending_merge(project.folder, review_id)) TRY(keep_saved_preview(collab, *review));
     remove_review(project.folder, review_id);
     return json::Object();
 }

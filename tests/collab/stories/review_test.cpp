@@ -82,21 +82,27 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRe
         }
         return sets;
     };
-    const auto review = send("root notes", "walking");
-    listen(review);
-    listen(review);
+    const auto touch = [&](std::string_view how) {
+        auto touched = song_with({{"root notes", formatted("walking, {}", how)}});
+        ada.save(preview, touched);
+        return touched;
+    };
+    const auto first = send("root notes", "walking");
+    listen(first);
+    listen(first);
     EXPECT_THAT(kept(), IsEmpty());
 
-    const auto first_touch = song_with({{"root notes", "walking, quieter"}});
-    ada.save(preview, first_touch);
-    listen(review);
+    const auto before_hearing_again = touch("quieter");
+    listen(first);
     EXPECT_EQ(contents_of(preview), song_with({{"root notes", "walking"}}));
-    const auto second_touch = song_with({{"root notes", "walking, louder"}});
-    ada.save(preview, second_touch);
-    must(review_close(ada.collab, id, review));
+    const auto before_the_next_review = touch("louder");
+    const auto second = send("walking", "slap");
+    listen(second);
+    const auto before_closing = touch("muted");
+    must(review_close(ada.collab, id, second));
 
     EXPECT_FALSE(os::exists(preview));
-    EXPECT_THAT(kept(), ElementsAre(second_touch, first_touch));
+    EXPECT_THAT(kept(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
 }
 
 TEST_F(Reviewing, TheListenersOwnFilesDoNotReplaceMainsOrTheReviews) {
