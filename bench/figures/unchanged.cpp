@@ -37,7 +37,9 @@ Result<int> measure_unchanged(const Path& folder) {
     }
 
     Computer computer;
-    const auto sync = [&] { return sync_files_with_cache(computer.collab, "p", project, files, folder / "kept"); };
+    const auto sync = [&] {
+        return sync_files_with_cache(computer.collab, "p", project, files, collab::KeepCopy{folder / "kept"});
+    };
     TRY(sync());
     for (const auto& sample : samples) TRY(spoil_unnoticed(sample));
 
