@@ -1,5 +1,7 @@
 #include "collab/open/open.h"
 
+#include <algorithm>
+
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
@@ -62,6 +64,16 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     return set;
 }
 
+/// A listed copy whose state cannot be read just now stays the listed one. A new copy in its place would leave its
+/// saves and its queued drafts behind, where nothing looks for them.
+Result<> check_listed_copy(Collab& collab, std::string_view project_id) {
+    const auto entries = read_projects(collab);
+    const auto entry = std::ranges::find(entries, project_id, &Entry::project_id);
+    if (entry == entries.end() || !os::exists(layout::state_file(entry->folder))) return {};
+    TRY(read_state(entry->folder));
+    return {};
+}
+
 }  // namespace
 
 Result<json::Value> open_project(Collab& collab, std::string_view project_id, bool confirm) {
@@ -72,6 +84,7 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
         }
     }
 
+    TRY(check_listed_copy(collab, project_id));
     TRY_ASSIGN(auto client, api_client(collab));
     TRY_ASSIGN(const auto status, get_status(client, project_id));
     TRY_ASSIGN(const auto head, require_head(status));

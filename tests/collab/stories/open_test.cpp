@@ -5,6 +5,7 @@
 #include "collab/support/band.h"
 #include "link/support/scripted_live.h"
 #include "os/file_system.h"
+#include "settings/support/unreadable_file.h"
 
 namespace tessolar::test {
 namespace {
@@ -101,6 +102,16 @@ TEST_F(Opening, AProjectWhoseSetIsGoneIsDownloadedBesideItsOldFolder) {
     EXPECT_EQ(folder(bo), old_folder.parent_path() / "Song (2)");
     EXPECT_EQ(set_text(bo), first_song);
     EXPECT_EQ(contents_of(old_folder / "Samples" / "kick.wav"), "boom");
+}
+
+TEST_F(Opening, AProjectWhoseStateCannotBeReadJustNowIsNotDownloadedAgain) {
+    const auto listed = folder(bo);
+    {
+        const auto held = make_unreadable(collab::layout::state_file(listed));
+        EXPECT_THAT(failure_of(open_project(bo.collab, id, true)), testing::StartsWith("Could not read "));
+    }
+    EXPECT_EQ(folder(bo), listed);
+    EXPECT_FALSE(os::exists(listed.parent_path() / "Song (2)"));
 }
 
 TEST_F(Opening, AProjectWithoutAVersionCannotBeOpened) {
