@@ -15,7 +15,7 @@ constexpr std::chrono::seconds live_work_save_every = 60s;
 }  // namespace
 
 Duration Autosave::autosave_tick() {
-    if (preparation_.is_busy()) return tick_length;
+    if (preparation_.is_busy() || link::is_opening_a_set(link_)) return tick_length;
 
     const auto live = link::link_status(link_);
     const bool stopped = live.connected && live.playing == false;

@@ -31,6 +31,7 @@ struct OpeningASet : testing::Test, ListeningLink {
 TEST_F(OpeningASet, FailsWhenTheSystemRefuses) {
     opener.refuses = true;
     EXPECT_EQ(failure_of(launch_set_in_live(link, "p1", song)), "Could not open C:/Music/Song.als in Live.");
+    EXPECT_FALSE(is_opening_a_set(link));
 }
 
 TEST_F(OpeningASet, IsConfirmedOnlyByANewHelloThatNamesIt) {
@@ -38,18 +39,25 @@ TEST_F(OpeningASet, IsConfirmedOnlyByANewHelloThatNamesIt) {
     script.hello(song);
     must(launch_set_in_live(link, std::nullopt, song));
     EXPECT_EQ(opener.paths.last(), song);
+    EXPECT_TRUE(is_opening_a_set(link));
     ASSERT_TRUE(clock.await_waiters());
     clock.advance(60s);
     EXPECT_EQ(json::compact(events.wait_for("collab://error")),
               R"({"code":"open_in_live","message":"Open Song.als in Live to continue.","projectId":null})");
+    EXPECT_TRUE(eventually([&] { return !is_opening_a_set(link); }));
+
+    must(launch_set_in_live(link, std::nullopt, song));
+    ASSERT_TRUE(clock.await_waiters());
+    script.hello(song);
+    EXPECT_TRUE(eventually([&] { return !is_opening_a_set(link); }));
 
     const ScopedThread live_loads([&] {
         if (!clock.await_waiters()) return;
         script.hello(to_path("C:/Music/Other.als"));
         script.hello(to_path("c:\\music\\SONG.als"));
     });
-    EXPECT_TRUE(wait_for_set_loaded(link, song, 1));
-    EXPECT_EQ(link_hello_count(link), 3U);
+    EXPECT_TRUE(wait_for_set_loaded(link, song, 2));
+    EXPECT_EQ(link_hello_count(link), 4U);
 }
 
 TEST_F(OpeningASet, WaitsSixMinutesForALiveThatIsStarting) {

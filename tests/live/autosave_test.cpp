@@ -55,6 +55,8 @@ const Happening release_key = [](Desk& desk) { desk.windows.user_holds_a_key = f
 const Happening browse = [](Desk& desk) { desk.windows.in_front = desk.windows.open("browser.exe"); };
 const Happening begin_sound = [](Desk& desk) { ASSERT_TRUE(desk.preparation.begin()); };
 const Happening end_sound = [](Desk& desk) { desk.preparation.end(); };
+const Happening open_written_set = [](Desk& desk) { ++desk.link.sets_opening; };
+const Happening show_written_set = [](Desk& desk) { --desk.link.sets_opening; };
 
 struct Case {
     std::string name;
@@ -84,6 +86,9 @@ TEST(Autosave, PressesTheKeysWhenASaveIsDueAndSafe) {
         {"nothing changes while a sound is prepared",
          {{0, begin_sound}, {0, ask_for_save}, {5, show_other_set}, {10, show_song}, {30, end_sound}},
          {30}},
+        {"not while Live still holds the set that a new file replaced",
+         {{0, setting_on}, {0, open_written_set}, {30, show_written_set}},
+         {30, 50, 70}},
     };
     for (const auto& each : cases) {
         Desk desk;
