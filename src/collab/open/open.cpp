@@ -1,7 +1,5 @@
 #include "collab/open/open.h"
 
-#include <algorithm>
-
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
@@ -67,9 +65,8 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
 /// A listed copy whose state cannot be read just now stays the listed one. A new copy in its place would leave its
 /// saves and its queued drafts behind, where nothing looks for them.
 Result<> check_listed_copy(Collab& collab, std::string_view project_id) {
-    const auto entries = read_projects(collab);
-    const auto entry = std::ranges::find(entries, project_id, &Entry::project_id);
-    if (entry == entries.end() || !os::exists(layout::state_file(entry->folder))) return {};
+    const auto entry = listed_entry(collab, project_id);
+    if (!entry || !os::exists(layout::state_file(entry->folder))) return {};
     TRY(read_state(entry->folder));
     return {};
 }

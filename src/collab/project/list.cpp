@@ -34,10 +34,16 @@ Result<> write_state(const Path& folder, const State& state) {
     return write_record(layout::state_file(folder), state);
 }
 
-std::optional<Project> load_project(Collab& collab, std::string_view project_id) {
+std::optional<Entry> listed_entry(Collab& collab, std::string_view project_id) {
     const auto entries = read_projects(collab);
     const auto entry = std::ranges::find(entries, project_id, &Entry::project_id);
     if (entry == entries.end()) return std::nullopt;
+    return *entry;
+}
+
+std::optional<Project> load_project(Collab& collab, std::string_view project_id) {
+    const auto entry = listed_entry(collab, project_id);
+    if (!entry) return std::nullopt;
 
     auto state = read_state(entry->folder);
     if (!state || state->project_id != project_id) return std::nullopt;

@@ -26,6 +26,9 @@ Result<> add_project_entry(Collab& collab, Entry entry);
 Result<State> read_state(const Path& folder);
 Result<> write_state(const Path& folder, const State& state);
 
+/// The project's entry in the list, whatever its folder holds.
+[[nodiscard]] std::optional<Entry> listed_entry(Collab& collab, std::string_view project_id);
+
 /// None unless the project is listed and its folder holds its state.
 [[nodiscard]] std::optional<Project> load_project(Collab& collab, std::string_view project_id);
 
