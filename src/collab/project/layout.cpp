@@ -155,6 +155,10 @@ Path MergeDir::preview_plan() const {
     return path / "preview-plan.json";
 }
 
+Path MergeDir::preview_untouched() const {
+    return path / "preview-untouched";
+}
+
 MergeDir merge_dir_path(const Path& folder, std::string_view name) {
     return {merges_dir(folder) / to_path(name)};
 }

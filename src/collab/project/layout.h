@@ -89,6 +89,9 @@ struct MergeDir {
     [[nodiscard]] Path combined_files() const;
     /// A copy of the plan that the review's preview was built from.
     [[nodiscard]] Path preview_plan() const;
+    /// An empty file that bears the preview's time from when it last held nothing that the listener saved. It stands
+    /// in for the plan's copy while the preview is not this plan's.
+    [[nodiscard]] Path preview_untouched() const;
 };
 /// `name` is a merge's or a review's identifier, and has passed `check_id`.
 MergeDir merge_dir_path(const Path& folder, std::string_view name);

@@ -1,5 +1,6 @@
 #include "collab/review/preview.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "collab/kept/copies.h"
@@ -35,28 +36,36 @@ Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& 
     return reviews;
 }
 
-/// The record of what the preview was built from takes the preview's time, so that a later save into it shows.
-Result<> record_preview(const PendingMerge& review, const Path& preview) {
-    const auto record = review.dir().preview_plan();
-    TRY(write_record(record, review.plan));
-    const auto built = os::file_info(preview);
-    if (!built) return fail(unreadable(preview, built.error()));
-    if (const auto stamped = os::set_modified(record, built->modified); !stamped) {
-        return fail(unwritable(record, stamped.error()));
+/// The note takes the preview's time, so that a later save into the preview shows.
+Result<> stamp_with_time_of(const Path& preview, const Path& note) {
+    const auto now = os::file_info(preview);
+    if (!now) return fail(unreadable(preview, now.error()));
+    if (const auto stamped = os::set_modified(note, now->modified); !stamped) {
+        return fail(unwritable(note, stamped.error()));
     }
     return {};
 }
 
-/// The listener may have changed the preview in Live and saved it.
-bool was_saved_since_built(const PendingMerge& review) {
-    const auto preview = preview_set(review);
-    if (!preview || !owns_preview(review)) return false;
-    const auto built = os::file_info(review.dir().preview_plan());
-    const auto now = os::file_info(*preview);
-    return built && now && now->modified != built->modified;
+/// The record of what the preview was built from.
+Result<> record_preview(const PendingMerge& review, const Path& preview) {
+    const auto record = review.dir().preview_plan();
+    TRY(write_record(record, review.plan));
+    return stamp_with_time_of(preview, record);
 }
 
-/// Before the file is written again, nobody may be left believing that it is theirs.
+/// The listener may have changed the preview in Live and saved it. The file that bears the preview's time from when it
+/// was last known to be untouched is the plan's copy while the review owns the preview, and otherwise its stand-in.
+bool was_saved_since_built(const PendingMerge& review) {
+    const auto preview = preview_set(review);
+    if (!preview) return false;
+    const auto dir = review.dir();
+    const auto untouched = os::file_info(owns_preview(review) ? dir.preview_plan() : dir.preview_untouched());
+    const auto now = os::file_info(*preview);
+    return untouched && now && now->modified != untouched->modified;
+}
+
+/// Before the file is written again, nobody may be left believing that it is theirs. Each review still notes the
+/// preview's time, since Live keeps it open and a save into it may come before the file is built again.
 Result<> disown_preview(const Path& folder, const Path& preview) {
     TRY_ASSIGN(const auto reviews, reviews_using(folder, preview));
     for (const auto& review : reviews) {
@@ -64,6 +73,7 @@ Result<> disown_preview(const Path& folder, const Path& preview) {
         if (const auto removed = os::remove_file(record); !removed && !removed.error().missing()) {
             return fail(unwritable(record, removed.error()));
         }
+        TRY(note_untouched_preview(review));
     }
     return {};
 }
@@ -84,6 +94,14 @@ Result<> keep_saved_preview(Collab& collab, const PendingMerge& review) {
     return {};
 }
 
+Result<> note_untouched_preview(const PendingMerge& review) {
+    TRY_ASSIGN(const auto preview, preview_set(review));
+    if (!os::exists(preview)) return {};
+    const auto note = review.dir().preview_untouched();
+    if (const auto written = os::write_file(note, ""); !written) return fail(unwritable(note, written.error()));
+    return stamp_with_time_of(preview, note);
+}
+
 std::string review_copy_name(const State& state, std::string_view author) {
     return formatted("{} (review - {}).als", folder_name_for(set_stem(main_set_name(state))), folder_name_for(author));
 }
@@ -98,7 +116,8 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     TRY_ASSIGN(const auto preview, preview_set(review));
     // At most one review owns the file, and it may be another one by the same author.
     TRY_ASSIGN(const auto users, reviews_using(review.folder, preview));
-    for (const auto& user : users) TRY(keep_saved_preview(collab, user));
+    const bool saved = std::ranges::any_of(users, was_saved_since_built);
+    if (saved) TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();

@@ -11,7 +11,8 @@
 
 /// The set in which a review is heard. It lies in the project folder, to find the project's files, and is named after
 /// the review's author, so reviews by one author take turns in it. A review owns the file while its folder holds a
-/// record of the plan that the file was built from. The caller holds the project's lock.
+/// record of the plan that the file was built from; a review that does not own it may still note when it was last
+/// untouched. The caller holds the project's lock.
 namespace tessolar::collab {
 
 [[nodiscard]] std::string review_copy_name(const State& state, std::string_view author);
@@ -23,6 +24,10 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
 /// Keeps a copy of the review's preview when the listener has saved into it since it was built. Called before the
 /// preview is written again or removed.
 Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
+
+/// Notes the preview's time as one at which it holds nothing that the listener saved, for a review that does not own
+/// it. Called once whatever the listener saved has been kept.
+Result<> note_untouched_preview(const PendingMerge& review);
 
 /// The review with its preview in place. Fails unless the preview was built from the plan that the review has now.
 Result<PendingMerge> read_heard_review(const Path& folder, std::string_view review_id);

@@ -68,6 +68,7 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
                   .preview = review_copy_name(project.state, review.author.name),
                   .review_note = review.note};
     TRY(write_record(dir.plan(), merge.plan));
+    TRY(note_untouched_preview(merge));
     half_made.keep();
     return merge;
 }

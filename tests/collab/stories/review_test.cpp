@@ -23,6 +23,21 @@ struct Reviewing : Band {
         return review_accept(ada.collab, id, review, note);
     }
 
+    /// The sets kept from Ada's preview, newest first.
+    std::vector<std::string> kept_previews() {
+        std::vector<std::string> sets;
+        for (const auto& copy : collab::list_kept_copies(folder(ada), "Song.als")) {
+            EXPECT_EQ(copy.set_name, preview.filename().string());
+            sets.push_back(contents_of(collab::layout::before_merge_file(folder(ada), copy.id, ".als")));
+        }
+        return sets;
+    }
+    std::string save_into_preview(std::string_view how) {
+        auto saved = song_with({{"root notes", formatted("walking, {}", how)}});
+        ada.save(preview, saved);
+        return saved;
+    }
+
     const Path preview = folder(ada) / "Song (review - Bo).als";
     const std::string listen_first = "Listen to the changes first.";
 };
@@ -74,35 +89,40 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsAccepted) {
 }
 
 TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRemoved) {
-    const auto kept = [&] {
-        std::vector<std::string> sets;
-        for (const auto& copy : collab::list_kept_copies(folder(ada), "Song.als")) {
-            EXPECT_EQ(copy.set_name, preview.filename().string());
-            sets.push_back(contents_of(collab::layout::before_merge_file(folder(ada), copy.id, ".als")));
-        }
-        return sets;
-    };
-    const auto touch = [&](std::string_view how) {
-        auto touched = song_with({{"root notes", formatted("walking, {}", how)}});
-        ada.save(preview, touched);
-        return touched;
-    };
     const auto first = send("root notes", "walking");
     listen(first);
     listen(first);
-    EXPECT_THAT(kept(), IsEmpty());
+    EXPECT_THAT(kept_previews(), IsEmpty());
 
-    const auto before_hearing_again = touch("quieter");
+    const auto before_hearing_again = save_into_preview("quieter");
     listen(first);
     EXPECT_EQ(contents_of(preview), song_with({{"root notes", "walking"}}));
-    const auto before_the_next_review = touch("louder");
+    const auto before_the_next_review = save_into_preview("louder");
     const auto second = send("walking", "slap");
     listen(second);
-    const auto before_closing = touch("muted");
+    const auto before_closing = save_into_preview("muted");
     must(review_close(ada.collab, id, second));
 
     EXPECT_FALSE(os::exists(preview));
-    EXPECT_THAT(kept(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
+    EXPECT_THAT(kept_previews(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
+}
+
+TEST_F(Reviewing, WhatTheListenerSavesWhileARebuildWaitsForAnswersIsKept) {
+    const auto first = send("root notes", "walking");
+    listen(first);
+    publish(ada, "root notes", "slap");
+    EXPECT_EQ(listen(first)["mergeId"], first);
+    const auto while_answering = save_into_preview("quieter");
+    must(resolve(ada.collab, id, first, json::Object{{"track:Bass", "theirs"}}));
+    EXPECT_THAT(kept_previews(), ElementsAre(while_answering));
+
+    // The same when another review by the same author took the preview over and is waiting for answers.
+    const auto second = send("walking", "muted");
+    publish(ada, "slap", "fretless");
+    EXPECT_EQ(listen(second)["mergeId"], second);
+    const auto while_the_other_waits = save_into_preview("louder");
+    must(resolve(ada.collab, id, second, json::Object{{"track:Bass", "theirs"}}));
+    EXPECT_THAT(kept_previews(), ElementsAre(while_the_other_waits, while_answering));
 }
 
 TEST_F(Reviewing, TheListenersOwnFilesDoNotReplaceMainsOrTheReviews) {
