@@ -49,6 +49,16 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     return folder;
 }
 
+/// The copies of versions share the read-only root with listeners' copies of projects, whose names may look alike.
+/// A version's copy goes beside such a project rather than over it, and finds the same folder each time.
+Path version_copy_folder(const Path& root, std::string_view name) {
+    auto folder = root / to_path(name);
+    for (int number = 2; os::exists(layout::hidden_dir(folder)); ++number) {
+        folder = root / to_path(formatted("{} ({})", name, number));
+    }
+    return folder;
+}
+
 /// Makes the folder hold exactly this version, fetching only what differs, and answers the path of its set.
 Result<Path> download_version_copy(Collab& collab, std::string_view project_id, std::string_view project_name,
                                    const Path& folder, const service::Download& version) {
@@ -108,7 +118,7 @@ Result<json::Value> open_version(Collab& collab, std::string_view project_id, st
     TRY_ASSIGN(const auto version, get_version_download(client, project_id, version_id));
 
     const auto folder_name = name_with_ending(status.name, formatted(" (v{})", *detail.number));
-    const auto folder = join_rel(read_only_root(collab.places), folder_name);
+    const auto folder = version_copy_folder(read_only_root(collab.places), folder_name);
     TRY_ASSIGN(const auto set, download_version_copy(collab, project_id, status.name, folder, version));
     TRY(open_written_set(collab, project_id, set));
     return json::Object{{"opened", true}};

@@ -156,5 +156,23 @@ TEST_F(Opening, AVersionOfAProjectWithALongNameDoesNotOverwriteTheListenersCopy)
                 ElementsAre(std::string(75, 'n') + " (v1)", std::string(80, 'n')));
 }
 
+TEST_F(Opening, AVersionGoesBesideAListenersCopyThatHasItsFolderName) {
+    const auto other = service.add_project(ada.email(), "Song (v1)");
+    service.add_version(other, {.set_bytes = "other set", .files = {{"Samples/kick.wav", "other kick"}}});
+    service.add_member(other, cy.email(), sandbox::Role::listener);
+    must(open_project(cy.collab, other, true));
+    const auto listeners_copy = cy.project(other).folder;
+    const auto first = service.head(id).id;
+
+    must(open_version(cy.collab, id, first));
+    must(open_version(cy.collab, id, first));
+
+    EXPECT_EQ(contents_of(cy.set_of(other)), "other set");
+    EXPECT_EQ(contents_of(listeners_copy / "Samples" / "kick.wav"), "other kick");
+    const auto copy = collab::read_only_root(cy.places) / "Song (v1) (2)";
+    EXPECT_THAT(cy.opener.paths.all(), ElementsAre(cy.set_of(other), copy / "Song.als", copy / "Song.als"));
+    EXPECT_EQ(contents_of(copy / "Song.als"), first_song);
+}
+
 }  // namespace
 }  // namespace tessolar::test
