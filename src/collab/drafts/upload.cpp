@@ -34,18 +34,20 @@ service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClie
     return service::api_post_version(client, state.project_id, draft_body(folder, state, draft, manifest));
 }
 
-/// The service waits for files that were deleted here before they were sent: nobody will ever send them.
-bool waits_for_what_is_gone(const Path& folder, const ApiError& error) {
+/// The service waits for files that were deleted here before they were sent: nobody will ever send them. The set
+/// goes by its name on the service, which need not be a file here; it is sent from the draft's own copy, which is.
+bool waits_for_what_is_gone(const Path& folder, const State& state, const ApiError& error) {
     return std::ranges::any_of(service::error_paths(error), [&](const std::string& path) {
+        if (path == main_set_name(state)) return false;
         const auto file = safe_join(folder, path);
         return !file || !os::is_file(*file);
     });
 }
 
 /// A failure that leaves the draft as sendable as it was. A 401 refuses this computer's sign-in, not the draft.
-bool may_pass(const Path& folder, const ApiError& error) {
+bool may_pass(const Path& folder, const State& state, const ApiError& error) {
     if (error.error == file_changed_code) return false;
-    if (error.error == "missing_files") return !waits_for_what_is_gone(folder, error);
+    if (error.error == "missing_files") return !waits_for_what_is_gone(folder, state, error);
     return error.status == 0 || error.status == 401 || error.status == 429 || error.status >= 500;
 }
 
@@ -97,7 +99,7 @@ Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& fo
     TRY(find_packed_set(folder, draft));
 
     const auto created = post_draft(collab, client, folder, state, draft, manifest);
-    if (!created && may_pass(folder, created.error())) return fail(created.error().message);
+    if (!created && may_pass(folder, state, created.error())) return fail(created.error().message);
     if (!created) return give_up(folder, draft, refusal_reason(created.error()));
 
     // The state before the queue: an interruption between the two posts the draft twice, and never loses it.

@@ -139,10 +139,16 @@ TEST_F(Drafts, TheBackgroundThreadUploadsASaveWithoutWaitingForItsTurn) {
 }
 
 TEST_F(Drafts, APassingFailureLeavesTheQueueAsItWas) {
+    // The set goes by a name on the service that is no file in this folder.
+    auto state = ada.project(id).state;
+    state.main_set_name = "Song (old).als";
+    must(write_state(folder, state));
     save(song("track Bass\n"));
     const auto queue = contents_of(queue_file);
     for (const auto& passing :
-         {fault::answer(401), fault::answer(429), fault::answer(500), fault::refuse(409, "missing_files")}) {
+         {fault::answer(401), fault::answer(429), fault::answer(500), fault::refuse(409, "missing_files"),
+          fault::refuse(409, "missing_files", "Some files have not been uploaded yet.",
+                        R"({"paths": ["Song (old).als"]})")}) {
         service.inject("POST */versions", passing);
         failure_of(flush());
         EXPECT_EQ(contents_of(queue_file), queue);
