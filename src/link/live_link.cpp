@@ -50,7 +50,12 @@ void emit_live_status(const LiveLink& link) {
 }
 
 void expect_own_write(LiveLink& link, const Path& set) {
-    link.own_writes.record(set);
+    link.own_writes.record(set, link_hello_count(link));
+}
+
+bool holds_replaced_set(const LiveLink& link) {
+    const auto status = link_status(link);
+    return status.set_path && link.own_writes.awaits_loading(*status.set_path, status.hello_count);
 }
 
 void hold_link_until(LiveLink& link, Duration from_now) {

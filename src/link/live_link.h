@@ -83,6 +83,10 @@ void emit_live_status(const LiveLink& link);
 /// To be called right after writing a set that Live is going to load, so that its report is not taken for a save.
 void expect_own_write(LiveLink& link, const Path& set);
 
+/// Whether the set that Live shows is one that we wrote over since Live loaded it. Live then still holds the old set
+/// in memory, and saving it would put that over the new file.
+bool holds_replaced_set(const LiveLink& link);
+
 /// Keeps the connection for that long even if pings go unanswered, as they do while Live freezes a track. 0 ends a
 /// hold.
 void hold_link_until(LiveLink& link, Duration from_now);

@@ -4,15 +4,27 @@
 
 namespace tessolar::link {
 
-void OwnWrites::record(const Path& set) {
-    if (const auto mark = mark_of(set)) by_path_key_.lock()->insert_or_assign(path_key(set), *mark);
+void OwnWrites::record(const Path& set, std::uint64_t hellos_so_far) {
+    if (const auto mark = mark_of(set)) {
+        by_path_key_.lock()->insert_or_assign(path_key(set), Written{*mark, hellos_so_far});
+    }
 }
 
 bool OwnWrites::holds(const Path& set) const {
+    return unchanged_write(set).has_value();
+}
+
+bool OwnWrites::awaits_loading(const Path& set, std::uint64_t hellos_so_far) const {
+    const auto written = unchanged_write(set);
+    return written && written->hellos_before == hellos_so_far;
+}
+
+std::optional<OwnWrites::Written> OwnWrites::unchanged_write(const Path& set) const {
     const auto mark = mark_of(set);
     const auto marks = by_path_key_.lock();
     const auto written = marks->find(path_key(set));
-    return written != marks->end() && written->second == mark;
+    if (written == marks->end() || written->second.mark != mark) return std::nullopt;
+    return written->second;
 }
 
 std::optional<OwnWrites::Mark> OwnWrites::mark_of(const Path& set) {

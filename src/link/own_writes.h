@@ -14,11 +14,15 @@ namespace tessolar::link {
 /// The sets that we wrote ourselves. Live reports our own writes as saves, and they must not pass for the user's.
 class OwnWrites {
 public:
-    /// Remembers the file as it is now. One that cannot be looked at is not remembered.
-    void record(const Path& set);
+    /// Remembers the file as it is now, and how many hellos Live had said by then. One that cannot be looked at is
+    /// not remembered.
+    void record(const Path& set, std::uint64_t hellos_so_far = 0);
 
     /// Whether the file is still as we wrote it.
     bool holds(const Path& set) const;
+
+    /// Whether the file is still as we wrote it and Live has said no hello since, so has not loaded it.
+    bool awaits_loading(const Path& set, std::uint64_t hellos_so_far) const;
 
 private:
     struct Mark {
@@ -28,9 +32,15 @@ private:
         bool operator==(const Mark&) const = default;
     };
 
-    static std::optional<Mark> mark_of(const Path& set);
+    struct Written {
+        Mark mark;
+        std::uint64_t hellos_before = 0;
+    };
 
-    Guarded<std::map<std::string, Mark>> by_path_key_;
+    static std::optional<Mark> mark_of(const Path& set);
+    std::optional<Written> unchanged_write(const Path& set) const;
+
+    Guarded<std::map<std::string, Written>> by_path_key_;
 };
 
 }  // namespace tessolar::link

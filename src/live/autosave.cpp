@@ -22,7 +22,8 @@ Duration Autosave::autosave_tick() {
     drop_pointless_request(live);
     if (live.connected && !stopped) owed_ = true;
 
-    if (stopped && live.set_path && is_due() && press_in_live(windows_, Shortcut::save)) {
+    if (stopped && live.set_path && is_due() && !link::holds_replaced_set(link_) &&
+        press_in_live(windows_, Shortcut::save)) {
         last_sent_ = link_.clock.steady_now();
         owed_ = false;
         pending_live_save_.set(std::nullopt);

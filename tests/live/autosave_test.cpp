@@ -24,6 +24,7 @@ struct Desk {
     }
 
     TempFolder config;
+    TempFolder sets;
     TestClock clock;
     Threads threads;
     RecordingEvents events;
@@ -57,6 +58,15 @@ const Happening begin_sound = [](Desk& desk) { ASSERT_TRUE(desk.preparation.begi
 const Happening end_sound = [](Desk& desk) { desk.preparation.end(); };
 const Happening open_written_set = [](Desk& desk) { ++desk.link.sets_opening; };
 const Happening show_written_set = [](Desk& desk) { --desk.link.sets_opening; };
+const Happening replace_shown_set = [](Desk& desk) {
+    desk.link.status.lock()->set_path = put_file(desk.sets / "Song.als", "merged");
+    link::expect_own_write(desk.link, desk.sets / "Song.als");
+};
+const Happening write_other_set = [](Desk& desk) {
+    link::expect_own_write(desk.link, put_file(desk.sets / "Other.als", "merged"));
+};
+const Happening load_set = [](Desk& desk) { ++desk.link.status.lock()->hello_count; };
+const Happening save_by_hand = [](Desk& desk) { put_file(desk.sets / "Song.als", "the user's old set"); };
 
 struct Case {
     std::string name;
@@ -89,6 +99,13 @@ TEST(Autosave, PressesTheKeysWhenASaveIsDueAndSafe) {
         {"not while Live still holds the set that a new file replaced",
          {{0, setting_on}, {0, open_written_set}, {30, show_written_set}},
          {30, 50, 70}},
+        {"not over a set that was replaced since Live loaded it, until Live loads it again",
+         {{0, setting_on}, {0, replace_shown_set}, {30, load_set}},
+         {30, 50, 70}},
+        {"a replaced set that the user saved by hand",
+         {{0, setting_on}, {0, replace_shown_set}, {30, save_by_hand}},
+         {30, 50, 70}},
+        {"a written set that Live does not show", {{0, setting_on}, {0, write_other_set}}, {0, 20, 40, 60}},
     };
     for (const auto& each : cases) {
         Desk desk;
