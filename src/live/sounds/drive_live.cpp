@@ -57,8 +57,9 @@ Result<> freeze_track_in_live(Live& live, std::string_view track, TrackState wan
 }
 
 bool wait_for_set_save(Live& live, const Path& set) {
-    // The user may have opened another set by now, and that one is not ours to save.
-    if (!shows_set(link::link_status(live.link), set)) return false;
+    // The user may have opened another set by now, and that one is not ours to save. Nor is one that we have written
+    // over since Live loaded it: Live would put its old set back.
+    if (!shows_set(link::link_status(live.link), set) || link::holds_replaced_set(live.link)) return false;
     const auto before = time_and_size(set);
     if (!bring_live_to_front(live.windows, live.clock, Shortcut::save, front_limit)) return false;
 
