@@ -94,6 +94,13 @@ Result<> keep_saved_preview(Collab& collab, const PendingMerge& review) {
     return {};
 }
 
+Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed) {
+    TRY_ASSIGN(const auto preview, preview_set(review));
+    if (save_mark(preview) == packed) return {};
+    TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
+    return {};
+}
+
 Result<> note_untouched_preview(const PendingMerge& review) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     if (!os::exists(preview)) return {};

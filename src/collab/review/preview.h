@@ -6,6 +6,7 @@
 
 #include "base/result.h"
 #include "collab/collab.h"
+#include "collab/drafts/save_notes.h"
 #include "collab/merge/pending.h"
 #include "json/value.h"
 
@@ -24,6 +25,10 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
 /// Keeps a copy of the review's preview when the listener has saved into it since it was built. Called before the
 /// preview is written again or removed.
 Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
+
+/// Keeps a copy of the preview when Live has saved it since `packed`, its mark when it was packed to be accepted:
+/// such a save is in no version.
+Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed);
 
 /// Notes the preview's time as one at which it holds nothing that the listener saved, for a review that does not own
 /// it. Called once whatever the listener saved has been kept.

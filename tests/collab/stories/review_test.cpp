@@ -107,6 +107,20 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRe
     EXPECT_THAT(kept_previews(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
 }
 
+TEST_F(Reviewing, WhatTheListenerSavesWhileTheAcceptIsSentIsKept) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    const auto heard = save_into_preview("quieter");
+    std::string while_sending;
+    service.inject("POST */versions", sandbox::fault::before([&] { while_sending = save_into_preview("louder"); }));
+
+    must(accept(review));
+
+    EXPECT_EQ(head_text(), heard);
+    EXPECT_FALSE(os::exists(preview));
+    EXPECT_THAT(kept_previews(), ElementsAre(while_sending));
+}
+
 TEST_F(Reviewing, WhatTheListenerSavesWhileARebuildWaitsForAnswersIsKept) {
     const auto first = send("root notes", "walking");
     listen(first);
