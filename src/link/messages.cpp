@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view link_protocol_version = "0.0.1";
 constexpr std::size_t max_stored_replies = 100;
+constexpr std::size_t max_stored_probe_results = 100;
 
 std::optional<Path> set_named_in(const json::Value& message) {
     const auto& path = message["set"]["path"].text();
@@ -58,7 +59,13 @@ void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkH
 
 void on_probe_result(LiveLink& link, const json::Value& message) {
     diagnose("[live] probe: {}", json::compact(message));
-    link.probe_results.lock()->push_back(message);
+    {
+        // Whatever connects could otherwise fill the memory. Later results are the ones dropped: a probe that lost an
+        // earlier failed check and still saw its "done" would pass.
+        const auto results = link.probe_results.lock();
+        if (results->size() >= max_stored_probe_results) return;
+        results->push_back(message);
+    }
     link.changes.notify();
 }
 

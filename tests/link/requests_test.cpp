@@ -79,6 +79,17 @@ TEST_F(LinkRequests, ProbesThatOverlapEachGetAllTheirResults) {
     });
 }
 
+TEST_F(LinkRequests, KeepsTheFirstHundredProbeResultsOnly) {
+    ScriptedLive script(link);
+    script.hello();
+    for (int count = 0; count < 300; ++count) script.send("probe_result", {{"id", "nobody asked"}, {"n", count}});
+    script.settle();
+
+    const auto kept = link.probe_results.copy();
+    ASSERT_EQ(kept.size(), 100U);
+    EXPECT_EQ(kept.front()["n"], 0);
+}
+
 TEST_F(LinkRequests, AProbeThatNeverEndsFails) {
     ScriptedLive script(link);
     script.hello();
