@@ -103,6 +103,19 @@ TEST_F(Files, AFolderIsNeverRenamedOverAFileOrAFullFolder) {
     EXPECT_EQ(contents_of(folder / "moved/set.als"), "work");
 }
 
+TEST_F(Files, ARenameReplacesAReadOnlyOrHiddenFile) {
+    for (const auto* mark : {"read-only", "hidden"}) {
+        const auto target = put_file(folder / "Samples/kick.wav", "old");
+        must(std::string_view(mark) == "hidden" ? os::set_hidden(target) : os::set_read_only(target));
+
+        must(os::rename_path(put_file(folder / "kick.wav.part", "new"), target));
+
+        EXPECT_EQ(contents_of(target), "new") << mark;
+        EXPECT_THAT(names_in(folder.path()), ElementsAre("Samples")) << mark;
+        must(os::remove_file(target));
+    }
+}
+
 TEST_F(Files, ATreeGoesWithItsReadOnlyFilesAndFolders) {
     must(os::set_read_only(put_file(folder / "project/Samples/kick.wav", "")));
     must(os::set_read_only(folder / "project"));

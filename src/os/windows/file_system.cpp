@@ -76,6 +76,21 @@ Result<void, Error> make_junction(const Path& empty_folder, Path target) {
         DeviceIoControl(raw(handle), FSCTL_SET_REPARSE_POINT, data.data(), size, nullptr, 0, &unused, nullptr));
 }
 
+Result<void, Error> move_file(const Path& source, const std::wstring& from, const std::wstring& to, DWORD replace) {
+    constexpr std::chrono::seconds patience(3);
+    constexpr DWORD pause_ms = 2;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH) == FALSE) {
+        const DWORD code = GetLastError();
+        if (!is_in_use(code, to) || std::chrono::steady_clock::now() >= deadline) {
+            return std::unexpected(error_from_code(static_cast<int>(code)));
+        }
+        if (replace_open_file(source, to)) break;
+        Sleep(pause_ms);  // A virus scanner, or a reader on another file system, soon lets go.
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<void, Error> create_folder(const Path& folder) {
@@ -91,23 +106,23 @@ Result<void, Error> create_folder_link(const Path& link, const Path& folder) {
 }
 
 Result<void, Error> rename_path(const Path& source, const Path& target) {
-    constexpr std::chrono::seconds patience(3);
-    constexpr DWORD pause_ms = 2;
     TRY_ASSIGN(const auto from, system_name(source));
     TRY_ASSIGN(const auto to, system_name(target));
     // Asked to replace, Windows would let a folder take the place of a file.
     const DWORD replace = has_attribute(from, FILE_ATTRIBUTE_DIRECTORY) ? 0 : MOVEFILE_REPLACE_EXISTING;
-
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (MoveFileExW(from.c_str(), to.c_str(), replace | MOVEFILE_WRITE_THROUGH) == FALSE) {
-        const DWORD code = GetLastError();
-        if (!is_in_use(code, to) || std::chrono::steady_clock::now() >= deadline) {
-            return std::unexpected(error_from_code(static_cast<int>(code)));
-        }
-        if (replace_open_file(source, to)) break;
-        Sleep(pause_ms);  // A virus scanner, or a reader on another file system, soon lets go.
+    auto moved = move_file(source, from, to, replace);
+    if (moved || replace == 0 || !has_attribute(to, FILE_ATTRIBUTE_READONLY) ||
+        has_attribute(to, FILE_ATTRIBUTE_DIRECTORY)) {
+        return moved;
     }
-    return {};
+
+    // Windows will not replace a read-only file, which POSIX, and so every caller, replaces like any other: a
+    // download into a project would fail there for good.
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    TRY(checked(SetFileAttributesW(to.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})));
+    moved = move_file(source, from, to, replace);
+    if (!moved) SetFileAttributesW(to.c_str(), attributes);
+    return moved;
 }
 
 // Windows has no such call: renames are written through, and NTFS journals its names.
