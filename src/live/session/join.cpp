@@ -16,6 +16,13 @@ Result<> require_set_in_live(const link::LinkStatus& live, const Path& set) {
     return {};
 }
 
+/// Live works on the set that it holds in memory. One that we wrote over since it was loaded would go into the room
+/// under the ids of the new one.
+Result<> require_set_loaded(const link::LiveLink& link, const Path& set) {
+    if (link::holds_replaced_set(link)) return fail("Open {} in Live to continue.", set.stem());
+    return {};
+}
+
 json::Object build_session_message(const Joining& joining, std::string_view version_id, json::Value uids) {
     const auto& pass = joining.pass;
     const auto& epoch = joining.room.epoch;
@@ -39,6 +46,7 @@ Result<> begin_session(Live& live, const Joining& joining, std::string_view vers
     // Getting here can take minutes, and another set must never be sent into the project's room.
     const auto now = link::link_status(live.link);
     TRY(require_set_in_live(now, joining.set));
+    TRY(require_set_loaded(live.link, joining.set));
     leave_live_session(live, change, "replaced", TellScript::no);
     live.sounds.reset_sound_state();
 

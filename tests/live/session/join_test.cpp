@@ -251,6 +251,12 @@ TEST_F(Join, NoSessionBeginsUntilLiveHasLoadedTheSwitchedSet) {
 
     EXPECT_EQ(failure_of(answer), "Open Song in Live to continue.");
     EXPECT_FALSE(ada.live.session.get());
+
+    // The set is now the room's version on disk, but Live still holds the own set.
+    EXPECT_EQ(failure_of(join()), "Open Song in Live to continue.");
+    EXPECT_FALSE(ada.live.session.get());
+    ada.open_in_live(set);
+    EXPECT_EQ(must(join())["joined"], true);
 }
 
 TEST_F(Join, NoSessionIsLeftWhenLiveWentAwayMeanwhile) {
