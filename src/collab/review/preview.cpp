@@ -94,6 +94,16 @@ Result<> keep_saved_preview(Collab& collab, const PendingMerge& review) {
     return {};
 }
 
+Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& preview) {
+    // Left by a hearing that failed or was cut short: nothing tells whether the listener has saved into it since.
+    if (os::exists(layout::merges_dir(folder))) {
+        TRY_ASSIGN(const auto users, reviews_using(folder, preview));
+        if (!users.empty()) return {};
+    }
+    TRY(keep_copy(collab, folder, preview, kept_for::merge));
+    return {};
+}
+
 Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     if (save_mark(preview) == packed) return {};

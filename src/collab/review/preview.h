@@ -26,6 +26,9 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
 /// preview is written again or removed.
 Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
 
+/// Keeps a copy of a preview that no review on this computer names. Called before a review takes the file over.
+Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& preview);
+
 /// Keeps a copy of the preview when Live has saved it since `packed`, its mark when it was packed to be accepted:
 /// such a save is in no version.
 Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed);

@@ -8,6 +8,7 @@
 #include "collab/drafts/upload.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
+#include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "collab/review/files.h"
 #include "collab/review/preview.h"
@@ -37,9 +38,11 @@ Result<service::Review> find_open_review(service::ApiClient& client, std::string
 Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& client, const Project& project,
                                         const service::Review& review, const service::Head& head) {
     const auto& project_id = project.state.project_id;
+    const auto preview_name = review_copy_name(project.state, review.author.name);
     if (const auto heard_before = read_pending_merge(project.folder, review.id)) {
         TRY(keep_saved_preview(collab, *heard_before));
     }
+    TRY(keep_unclaimed_preview(collab, project.folder, join_rel(project.folder, preview_name)));
     PendingMerge merge{.folder = project.folder, .id = review.id};
     const auto dir = merge.dir();
     os::discard(dir.path);
@@ -65,7 +68,7 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
                   .their_name = review.author.name,
                   .review_id = review.id,
                   .draft_id = review.draft.id,
-                  .preview = review_copy_name(project.state, review.author.name),
+                  .preview = preview_name,
                   .review_note = review.note};
     TRY(write_record(dir.plan(), merge.plan));
     TRY(note_untouched_preview(merge));

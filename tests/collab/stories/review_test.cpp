@@ -107,6 +107,20 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRe
     EXPECT_THAT(kept_previews(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
 }
 
+TEST_F(Reviewing, WhatTheListenerSavesAfterHearingAgainFailedIsKept) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    service.inject("POST */download", sandbox::fault::answer(500));
+    EXPECT_FALSE(review_open(ada.collab, id, review));
+    EXPECT_EQ(contents_of(preview), song_with({{"root notes", "walking"}}));
+
+    // Live still shows the preview.
+    const auto after_the_failure = save_into_preview("quieter");
+    listen(review);
+    EXPECT_EQ(contents_of(preview), song_with({{"root notes", "walking"}}));
+    EXPECT_THAT(kept_previews(), ElementsAre(after_the_failure));
+}
+
 TEST_F(Reviewing, WhatTheListenerSavesWhileTheAcceptIsSentIsKept) {
     const auto review = send("root notes", "walking");
     listen(review);
