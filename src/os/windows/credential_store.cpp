@@ -90,6 +90,8 @@ private:
         if (user.size() > longest_user_name) {
             return fail("Attribute '{}' is longer than platform limit of {} chars", "user", longest_user_name);
         }
+        // Windows would end the target name at the zero, which could make it another entry's, or another program's.
+        if (user.contains('\0')) return store_failure(ERROR_BAD_USERNAME);
         return to_wide(formatted("{}.{}", user, service_));
     }
 

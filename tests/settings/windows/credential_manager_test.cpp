@@ -56,6 +56,14 @@ TEST_F(CredentialManager, RefusesWhatItCannotRepresent) {
     }
     EXPECT_EQ(failure_of(store->credential_write(std::string(514, 'a'), "tsl_")),
               "Attribute 'user' is longer than platform limit of 513 chars");
+
+    // Windows ends a target name at a zero, so this one would be Ada's entry.
+    write_as_an_earlier_installation("t\0s\0l\0_\0"s);
+    const auto cut_short = "ada@example.test." + service + '\0' + "x";
+    EXPECT_FALSE(store->credential_read(cut_short));
+    EXPECT_FALSE(store->credential_write(cut_short, "tsl_other"));
+    EXPECT_FALSE(store->credential_delete(cut_short));
+    EXPECT_EQ(must(store->credential_read("ada@example.test")), "tsl_");
 }
 
 }  // namespace
