@@ -29,12 +29,17 @@ Result<std::string> current_fingerprint(Collab& collab, const Project& project) 
     return std::move(fingerprint.set_fp);
 }
 
-Result<> check_nothing_moved(Collab& collab, const Project& project, const PendingMerge& merge) {
+Result<> check_nothing_moved(Collab& collab, const Project& project, const PendingMerge& merge,
+                             const Path& merged_set) {
     if (merge.plan.state_base != project.state.base_version_id) {
         return fail("This copy changed since Tessolar compared it. Get changes again.");
     }
     TRY_ASSIGN(const auto fingerprint, current_fingerprint(collab, project));
     if (merge.plan.mine_fp == fingerprint) return {};
+    // A merge in place that was cut off before its claims has left its own set, which holds nothing to lose.
+    if (const auto merged = engine_fingerprint(collab.engine, merged_set); merged && merged->set_fp == fingerprint) {
+        return {};
+    }
 
     os::discard(merge.dir().path);
     return fail("Your set changed while Tessolar was getting changes. Get changes again.");
@@ -109,7 +114,7 @@ Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, cons
                                 const Path& merged_set, const std::vector<std::string>& lines) {
     Project before{.folder = merge.folder};
     TRY_ASSIGN(before.state, read_state(merge.folder));
-    TRY(check_nothing_moved(collab, before, merge));
+    TRY(check_nothing_moved(collab, before, merge, merged_set));
 
     TRY_ASSIGN(const auto state, replace_set(collab, before, merge, merged_set));
     const auto set = project_set(merge.folder, state);
