@@ -44,8 +44,13 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
     TRY(write_record(layout::base_manifest(folder), manifest));
     TRY(write_state(folder, state));
-    TRY(add_project_entry(collab, {.project_id = state.project_id, .folder = folder, .read_only = state.read_only}));
-    half_made.keep();
+    const auto listed =
+        add_project_entry(collab, {.project_id = state.project_id, .folder = folder, .read_only = state.read_only});
+    // A list that was written but not flushed may name the folder all the same, which then has to stay.
+    if (const auto entry = listed_entry(collab, state.project_id); entry && same_path(entry->folder, folder)) {
+        half_made.keep();
+    }
+    TRY(listed);
     return folder;
 }
 
