@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <iostream>
 
 #include "base/support/results.h"
@@ -24,38 +23,22 @@ namespace {
 
 namespace layout = collab::layout;
 
-/// The files below a folder, its sub-folders' included.
-std::vector<Path> files_below(const Path& folder) {
-    std::vector<Path> files;
-    std::error_code failure;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failure)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    }
-    return files;
-}
-
-std::vector<Path> ending_in(const std::vector<Path>& files, std::string_view ending) {
-    std::vector<Path> found;
-    for (const auto& file : files) {
-        if (to_text(file.filename()).ends_with(ending)) found.push_back(file);
-    }
-    return found;
-}
-
 template <class T>
 void expect_reads(const Path& file) {
     const auto record = collab::read_record<T>(file);
     EXPECT_TRUE(record) << file << ": " << record.error();
 }
 
-/// The folder that the project list names for the project. Fails the test when the list has lost it.
-std::optional<Path> listed_folder(Computer& computer, std::string_view id) {
+/// The folder that the project list names for the project. Fails the test when the list has lost it, or, for a
+/// project that was not `listed` yet, no longer reads.
+std::optional<Path> listed_folder(Computer& computer, std::string_view id, bool listed) {
     const auto list = collab::projects_list_path(computer.places);
+    if (!listed && !os::exists(list)) return std::nullopt;
     const auto entries = collab::read_record<std::vector<collab::Entry>>(list);
     EXPECT_TRUE(entries) << list << ": " << (entries ? "" : entries.error());
     if (!entries) return std::nullopt;
     const auto entry = std::ranges::find(*entries, id, &collab::Entry::project_id);
-    EXPECT_NE(entry, entries->end()) << "the project list has lost the project";
+    EXPECT_TRUE(entry != entries->end() || !listed) << "the project list has lost the project";
     if (entry == entries->end()) return std::nullopt;
     return entry->folder;
 }
@@ -63,7 +46,13 @@ std::optional<Path> listed_folder(Computer& computer, std::string_view id) {
 /// What a fault may never do: lose the user's last save or leave a record that no longer reads.
 void expect_nothing_lost(Stage& stage) {
     auto& computer = *stage.runner;
-    const auto folder = listed_folder(computer, stage.flow[1]);
+    auto records = files_below(computer.places.data);
+    const auto folder = listed_folder(computer, stage.flow[1], stage.listed);
+    if (folder) std::ranges::copy(files_below(layout::hidden_dir(*folder)), std::back_inserter(records));
+    for (const auto& record : ending_in(records, ".json")) {
+        const auto parsed = json::parse(os::read_file(record).value_or(""));
+        EXPECT_TRUE(parsed) << record << ": " << (parsed ? "" : parsed.error());
+    }
     if (!folder) return;
     const auto files = files_below(*folder);
     EXPECT_TRUE(std::ranges::any_of(files, [&](const Path& file) { return os::read_file(file) == stage.last_save; }))
@@ -83,12 +72,6 @@ void expect_nothing_lost(Stage& stage) {
             const auto plan = collab::layout::MergeDir{merge.path}.plan();
             if (os::exists(plan)) expect_reads<collab::Plan>(plan);
         }
-    }
-    auto records = files_below(computer.places.data);
-    std::ranges::copy(files_below(layout::hidden_dir(*folder)), std::back_inserter(records));
-    for (const auto& record : ending_in(records, ".json")) {
-        const auto parsed = json::parse(os::read_file(record).value_or(""));
-        EXPECT_TRUE(parsed) << record << ": " << (parsed ? "" : parsed.error());
     }
 }
 

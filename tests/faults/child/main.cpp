@@ -2,13 +2,15 @@
 // {"answer": …} or {"failure": "…"}, with the error events that the flow sent and, when the sweep's library is
 // preloaded, how many file-changing calls it counted and whether the chosen one came.
 //
-//     tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]
+//     tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [MORE…]
 //
 // With --again it then waits for a line on its input; "again" has it run the flow once more, with the faults
 // disarmed, as a user would who has made room on the disk, and print a second line.
 //
-// FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo", "accept" (with the review), or
-// "switch" (to the version given after the project, for live work, with a stand-in Live that loads what it is given).
+// FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo", "accept" or "listen" (with the
+// review), "resolve" (with the merge and the answers as JSON text), "leave" (the share that ends live work, with the
+// work's start and end as time texts), "open", "open_version" (with the version), or "switch" (to the version given
+// after the project, for live work, with a stand-in Live that loads what it is given).
 
 #include <dlfcn.h>
 
@@ -24,13 +26,17 @@
 #include "collab/drafts/upload.h"
 #include "collab/merge/get_changes.h"
 #include "collab/merge/undo.h"
+#include "collab/open/open.h"
 #include "collab/project/list.h"
+#include "collab/resolve.h"
 #include "collab/review/reviews.h"
 #include "collab/share/share.h"
 #include "faults/child/machine.h"
+#include "json/read.h"
 #include "json/write.h"
 #include "link/listener.h"
 #include "link/support/scripted_live.h"
+#include "live/session/save_version.h"
 #include "live/session/switch.h"
 #include "os/launch.h"
 #include "os/pipe.h"
@@ -88,6 +94,17 @@ Result<json::Value> run_flow(Program& program, std::string_view flow, const std:
     if (flow == "get_changes") return collab::get_changes(collab, project_id);
     if (flow == "undo") return collab::undo_merge(collab, project_id);
     if (flow == "accept") return collab::review_accept(collab, project_id, ids.at(1), "");
+    if (flow == "listen") return collab::review_open(collab, project_id, ids.at(1));
+    if (flow == "resolve") {
+        TRY_ASSIGN(const auto choices, json::parse(ids.at(2)));
+        return collab::resolve(collab, project_id, ids.at(1), choices);
+    }
+    if (flow == "leave") {
+        return collab::share_version(collab, project_id, live::automatic_version_note, /*in_live_work=*/true,
+                                     collab::KeepOutside{ids.at(1), ids.at(2)});
+    }
+    if (flow == "open") return collab::open_project(collab, project_id, /*confirm=*/true);
+    if (flow == "open_version") return collab::open_version(collab, project_id, ids.at(1));
     if (flow == "switch") return switch_live_work(program, project_id, ids.at(1));
     return fail("There is no flow {}.", flow);
 }
@@ -125,7 +142,7 @@ int run(std::vector<std::string> arguments) {
     const bool may_go_again = !arguments.empty() && arguments.front() == "--again";
     if (may_go_again) arguments.erase(arguments.begin());
     if (arguments.size() < 8) {
-        std::fputs("usage: tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [REVIEW]\n",
+        std::fputs("usage: tessolar-faults-flow [--again] HOME ORIGIN EMAIL TOKEN NAME NOW-MS FLOW PROJECT [MORE…]\n",
                    stderr);
         return 2;
     }

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "collab/merge/get_changes.h"
+#include "collab/project/folders.h"
 #include "collab/project/list.h"
+#include "collab/review/preview.h"
 #include "collab/review/reviews.h"
 #include "collab/support/band.h"
 #include "faults/support/stage.h"
@@ -77,26 +80,29 @@ void share(Stage& stage) {
     };
 }
 
-/// Bo has changed the bass while Ada's hook became version 2. Answers Bo's computer.
-Computer& bo_is_behind(Stage& stage, std::string_view flow) {
+/// Bo has changed the bass while Ada's hook became version 2, or made other such changes. Answers Bo's computer.
+Computer& bo_is_behind(Stage& stage, std::string_view flow, const std::string& bos = bos_bass,
+                       const std::string& adas = adas_hook) {
     auto& ada = stage.add("Ada");
     auto& bo = stage.add("Bo");
     const auto id = start_song(stage, ada);
     stage.world.service.add_member(id, bo.email());
     bo.place_project(id);
-    bo.save(bo.set_of(id), bos_bass);
-    stage.world.service.add_version(id, {.set_bytes = adas_hook, .files = {{"Samples/kick.wav", "boom"}}});
+    bo.save(bo.set_of(id), bos);
+    stage.world.service.add_version(id, {.set_bytes = adas, .files = {{"Samples/kick.wav", "boom"}}});
     stage.runner = &bo;
     stage.flow = {std::string(flow), id};
-    stage.last_save = bos_bass;
+    stage.last_save = bos;
     return bo;
 }
 
 /// The merged set has become the project's set on version 2. Without a fault it has this name; a set that cannot be
 /// written over goes beside it instead.
-void merges_into(Stage& stage, std::string name) {
+void merges_into(Stage& stage, std::string name, const std::string& merged = both) {
     const auto id = stage.flow[1];
-    stage.done = [id](Stage& done) { return set_text(*done.runner, id) == both && base_number(*done.runner, id) == 2; };
+    stage.done = [id, merged](Stage& done) {
+        return set_text(*done.runner, id) == merged && base_number(*done.runner, id) == 2;
+    };
     stage.holds = [id](Stage& done, const json::Value& answer) {
         return answer["upToDate"] == true || (answer["number"] == 2 && answer["setName"] == set_name(*done.runner, id));
     };
@@ -116,6 +122,31 @@ void merge_in_place(Stage& stage) {
     merges_into(stage, "Song.als");
 }
 
+/// Bo and Ada both changed the melody, and Bo, whose merge waits for his answer, takes Ada's.
+void resolve(Stage& stage, bool in_place) {
+    const auto bos_tune = song_with({{"melody", "Bo's tune"}});
+    const auto adas_tune = song_with({{"melody", "Ada's tune"}});
+    auto& bo = bo_is_behind(stage, "resolve", bos_tune, adas_tune);
+    if (in_place) {
+        auto change = must(bo.user.store.edit());
+        change.settings.collab_merged_set_in_place = true;
+        must(change.save());
+    }
+    const auto id = stage.flow[1];
+    stage.flow.push_back(must(collab::get_changes(bo.collab, id))["mergeId"].text());
+    stage.flow.emplace_back(R"({"track:Lead": "theirs"})");
+    merges_into(stage, in_place ? "Song.als" : "Song (v2).als", adas_tune);
+    stage.repeatable = false;
+}
+
+void resolve_beside(Stage& stage) {
+    resolve(stage, false);
+}
+
+void resolve_in_place(Stage& stage) {
+    resolve(stage, true);
+}
+
 void undo(Stage& stage) {
     auto& bo = bo_is_behind(stage, "undo");
     const auto id = stage.flow[1];
@@ -126,8 +157,8 @@ void undo(Stage& stage) {
     };
 }
 
-/// Bo's bass waits for review; Ada, who has a change of her own in her set, has listened to it and accepts it.
-void accept(Stage& stage) {
+/// Bo's bass waits for review on Ada's project, and Ada has a change of her own in her set. Answers the review.
+sandbox::Review bo_waits_for_review(Stage& stage, std::string_view flow) {
     auto& ada = stage.add("Ada");
     auto& service = stage.world.service;
     const auto id = start_song(stage, ada);
@@ -140,11 +171,44 @@ void accept(Stage& stage) {
     ada.place_project(id);
     const auto unfinished = song_with({{"melody", "unfinished"}});
     ada.save(ada.set_of(id), unfinished);
-    must(collab::review_open(ada.collab, id, review.id));
-
     stage.runner = &ada;
-    stage.flow = {"accept", id, review.id};
+    stage.flow = {std::string(flow), id, review.id};
     stage.last_save = unfinished;
+    return review;
+}
+
+/// The preview of the review, as long as the review owns it.
+std::optional<Path> heard_preview(Stage& stage, std::string_view review_id) {
+    const auto project = collab::load_project(stage.runner->collab, stage.flow[1]);
+    if (!project) return std::nullopt;
+    const auto review = collab::read_heard_review(project->folder, review_id);
+    if (!review) return std::nullopt;
+    return collab::preview_set(*review).value();
+}
+
+void listen(Stage& stage) {
+    const auto review = bo_waits_for_review(stage, "listen");
+    stage.done = [id = review.id](Stage& done) {
+        const auto preview = heard_preview(done, id);
+        return preview && os::read_file(*preview) == bos_bass;
+    };
+    stage.holds = [](Stage&, const json::Value& answer) { return answer["opened"] == true; };
+}
+
+/// Ada has listened before, and saved a change of her own into the preview, which she now builds again.
+void listen_again(Stage& stage) {
+    listen(stage);
+    auto& ada = *stage.runner;
+    must(collab::review_open(ada.collab, stage.flow[1], stage.flow[2]));
+    stage.last_save = song_with({{"root notes", "walking"}, {"melody", "Ada's idea"}});
+    ada.save(heard_preview(stage, stage.flow[2]).value(), stage.last_save);
+}
+
+/// Ada, who has listened to Bo's bass, accepts it.
+void accept(Stage& stage) {
+    const auto review = bo_waits_for_review(stage, "accept");
+    const auto id = stage.flow[1];
+    must(collab::review_open(stage.runner->collab, id, review.id));
     stage.repeatable = false;
     stage.done = [id](Stage& done) {
         const auto& held = done.world.service;
@@ -173,16 +237,111 @@ void switch_live_work(Stage& stage) {
     };
 }
 
+/// Ada's live work has ended with her set saved, and main has moved on to Bo's bass: during the work, when someone in
+/// the room made it, or before it.
+void leave_live_work(Stage& stage, bool moved_on_in_the_room) {
+    auto& ada = stage.add("Ada");
+    const auto id = start_song(stage, ada);
+    ada.place_project(id);
+    stage.world.service.add_version(id, {.set_bytes = bos_bass, .files = {{"Samples/kick.wav", "boom"}}});
+    ada.save(ada.set_of(id), both);
+
+    stage.runner = &ada;
+    const std::string work_ended = moved_on_in_the_room ? "9999-12-31T00:00:00.000Z" : "2000-01-01T00:00:00.000Z";
+    stage.flow = {"leave", id, "2000-01-01T00:00:00.000Z", work_ended};
+    stage.last_save = both;
+    if (moved_on_in_the_room) {
+        stage.done = [id](Stage& done) { return done.world.service.set_bytes(done.world.service.head(id)) == both; };
+        // A share that was cut off once the service had the version finds nothing more to share.
+        stage.holds = [id](Stage& done, const json::Value& answer) {
+            return answer["nothingToShare"] == true || names_the_head(done, id, answer);
+        };
+    } else {
+        stage.done = [id](Stage& done) {
+            const auto& service = done.world.service;
+            const auto kept = service.kept_versions(id);
+            return std::ranges::any_of(kept, [&](const auto& one) { return service.set_bytes(one) == both; });
+        };
+        stage.holds = [id](Stage& done, const json::Value& answer) {
+            return answer.contains("kept") && base_number(*done.runner, id) == 1;
+        };
+    }
+}
+
+void leave_after_main_moved_on_in_the_room(Stage& stage) {
+    leave_live_work(stage, true);
+}
+
+void leave_after_main_moved_on_before(Stage& stage) {
+    leave_live_work(stage, false);
+}
+
+/// Ada's project is on the service alone, and she opens it.
+void open_new_copy(Stage& stage) {
+    auto& ada = stage.add("Ada");
+    const auto id = start_song(stage, ada);
+    stage.runner = &ada;
+    stage.flow = {"open", id};
+    stage.last_save = std::string(first_song);
+    stage.listed = false;
+    stage.done = [id](Stage& done) { return set_text(*done.runner, id) == first_song; };
+    stage.holds = [id](Stage& done, const json::Value& answer) {
+        const auto project = collab::load_project(done.runner->collab, id);
+        // Run again, it opens the copy that is now here, and has no folder to tell.
+        return answer["opened"] == true && project &&
+               (!answer.contains("folder") || answer["folder"] == to_text(project->folder));
+    };
+}
+
+/// Ada, with a change of her own in her set, opens the first version of her project, which has two.
+void open_old_version(Stage& stage) {
+    ada_has_saved(stage, "open_version");
+    const auto id = stage.flow[1];
+    stage.flow.push_back(stage.world.service.head(id).id);
+    stage.world.service.add_version(id, {.set_bytes = bos_bass, .files = {{"Samples/kick.wav", "boom"}}});
+    stage.done = [](Stage& done) {
+        const auto copies = ending_in(files_below(collab::read_only_root(done.runner->places)), ".als");
+        return std::ranges::any_of(copies, [](const Path& set) { return os::read_file(set) == first_song; });
+    };
+    stage.holds = [](Stage&, const json::Value& answer) { return answer["opened"] == true; };
+}
+
 }  // namespace
+
+/// The files below a folder, its sub-folders' included.
+std::vector<Path> files_below(const Path& folder) {
+    std::vector<Path> files;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failure)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::vector<Path> ending_in(const std::vector<Path>& files, std::string_view ending) {
+    std::vector<Path> found;
+    for (const auto& file : files) {
+        if (to_text(file.filename()).ends_with(ending)) found.push_back(file);
+    }
+    return found;
+}
 
 std::vector<Scene> scenes() {
     return {{"KeepingADraft", draft},
             {"Sharing", share},
             {"MergingBeside", merge_beside},
             {"MergingInPlace", merge_in_place},
+            {"ResolvingBeside", resolve_beside},
+            {"ResolvingInPlace", resolve_in_place},
             {"UndoingAMerge", undo},
+            {"ListeningToAReview", listen},
+            {"ListeningAgainAfterASave", listen_again},
             {"AcceptingAReview", accept},
-            {"SwitchingLiveWork", switch_live_work}};
+            {"SwitchingLiveWork", switch_live_work},
+            {"LeavingLiveWorkInWhichMainMovedOn", leave_after_main_moved_on_in_the_room},
+            {"LeavingLiveWorkBehindMain", leave_after_main_moved_on_before},
+            {"OpeningANewCopy", open_new_copy},
+            {"OpeningAnOldVersion", open_old_version}};
 }
 
 }  // namespace tessolar::test

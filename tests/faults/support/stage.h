@@ -19,6 +19,8 @@ struct Stage {
     std::vector<std::string> flow;  ///< Its name and arguments for the flow program.
     /// The bytes that the user saved last, which must always be somewhere in the project folder.
     std::string last_save;
+    /// Whether the project is on the computer before the flow, so that the project list must always name it.
+    bool listed = true;
     /// Whether the work that the flow is for has been done: a success promises it.
     std::function<bool(Stage&)> done;
     /// Whether what a successful answer says is so.
@@ -42,6 +44,10 @@ struct Scene {
 inline void PrintTo(const Scene& scene, std::ostream* out) {
     *out << scene.name;
 }
+
+/// The files below a folder, its sub-folders' included.
+[[nodiscard]] std::vector<Path> files_below(const Path& folder);
+[[nodiscard]] std::vector<Path> ending_in(const std::vector<Path>& files, std::string_view ending);
 
 /// The scenes of every flow that the sweep runs.
 [[nodiscard]] std::vector<Scene> scenes();
