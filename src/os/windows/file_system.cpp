@@ -18,16 +18,22 @@ bool has_attribute(const std::wstring& name, DWORD attribute) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
 }
 
-/// Windows removes nothing that is read-only, and every project folder is.
+/// Windows neither removes nor replaces what is read-only, which POSIX, and so every caller, treats like anything
+/// else. Does it once more with the attribute cleared, and puts the attribute back when that fails too.
+template <class Act>
+Result<void, Error> again_without_read_only(const std::wstring& name, Act act) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    TRY(checked(SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})));
+    auto done = act();
+    if (!done) SetFileAttributesW(name.c_str(), attributes);
+    return done;
+}
+
+/// Every project folder is read-only.
 Result<void, Error> remove_with(decltype(&DeleteFileW) remove, const std::wstring& name) {
     auto removed = checked(remove(name.c_str()));
     if (removed || !has_attribute(name, FILE_ATTRIBUTE_READONLY)) return removed;
-
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    TRY(checked(SetFileAttributesW(name.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})));
-    removed = checked(remove(name.c_str()));
-    if (!removed) SetFileAttributesW(name.c_str(), attributes);
-    return removed;
+    return again_without_read_only(name, [&] { return checked(remove(name.c_str())); });
 }
 
 /// Replaces a file that is open, as POSIX does: its readers go on with the old content. Only NTFS can.
@@ -115,14 +121,8 @@ Result<void, Error> rename_path(const Path& source, const Path& target) {
         has_attribute(to, FILE_ATTRIBUTE_DIRECTORY)) {
         return moved;
     }
-
-    // Windows will not replace a read-only file, which POSIX, and so every caller, replaces like any other: a
-    // download into a project would fail there for good.
-    const DWORD attributes = GetFileAttributesW(to.c_str());
-    TRY(checked(SetFileAttributesW(to.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY})));
-    moved = move_file(source, from, to, replace);
-    if (!moved) SetFileAttributesW(to.c_str(), attributes);
-    return moved;
+    // One read-only sample would otherwise stop every download into its project.
+    return again_without_read_only(to, [&] { return move_file(source, from, to, replace); });
 }
 
 // Windows has no such call: renames are written through, and NTFS journals its names.
