@@ -78,6 +78,12 @@ Result<> disown_preview(const Path& folder, const Path& preview) {
     return {};
 }
 
+/// What the listener saved into a preview is kept among the copies from before a merge: a merge made the file.
+Result<> keep_preview(Collab& collab, const Path& folder, const Path& preview) {
+    TRY(keep_copy(collab, folder, preview, kept_for::merge));
+    return {};
+}
+
 void remove_preview(const PendingMerge& review) {
     const auto preview = preview_set(review);
     if (!preview) return;
@@ -90,8 +96,7 @@ void remove_preview(const PendingMerge& review) {
 Result<> keep_saved_preview(Collab& collab, const PendingMerge& review) {
     if (!was_saved_since_built(review)) return {};
     TRY_ASSIGN(const auto preview, preview_set(review));
-    TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
-    return {};
+    return keep_preview(collab, review.folder, preview);
 }
 
 Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& preview) {
@@ -100,15 +105,13 @@ Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& 
         TRY_ASSIGN(const auto users, reviews_using(folder, preview));
         if (!users.empty()) return {};
     }
-    TRY(keep_copy(collab, folder, preview, kept_for::merge));
-    return {};
+    return keep_preview(collab, folder, preview);
 }
 
 Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     if (save_mark(preview) == packed) return {};
-    TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
-    return {};
+    return keep_preview(collab, review.folder, preview);
 }
 
 Result<> note_untouched_preview(const PendingMerge& review) {
@@ -134,7 +137,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     // At most one review owns the file, and it may be another one by the same author.
     TRY_ASSIGN(const auto users, reviews_using(review.folder, preview));
     const bool saved = std::ranges::any_of(users, was_saved_since_built);
-    if (saved) TRY(keep_copy(collab, review.folder, preview, kept_for::merge));
+    if (saved) TRY(keep_preview(collab, review.folder, preview));
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();
