@@ -32,6 +32,11 @@ State state_of_new_copy(std::string_view project_id, const service::ProjectStatu
     return state;
 }
 
+bool lists_folder(Collab& collab, std::string_view project_id, const Path& folder) {
+    const auto entry = listed_entry(collab, project_id);
+    return entry && same_path(entry->folder, folder);
+}
+
 /// Answers the new project folder. A failure leaves none.
 Result<Path> download_project(Collab& collab, const State& state, const service::Download& version,
                               const json::Value& manifest) {
@@ -47,9 +52,7 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     const auto listed =
         add_project_entry(collab, {.project_id = state.project_id, .folder = folder, .read_only = state.read_only});
     // A list that was written but not flushed may name the folder all the same, which then has to stay.
-    if (const auto entry = listed_entry(collab, state.project_id); entry && same_path(entry->folder, folder)) {
-        half_made.keep();
-    }
+    if (listed || lists_folder(collab, state.project_id, folder)) half_made.keep();
     TRY(listed);
     return folder;
 }
