@@ -16,6 +16,9 @@ import { until } from "./wait.mjs";
 /** The title of the program's main window. */
 export const MAIN_WINDOW = /^Tessolar$/;
 
+/** Longer than the start page waits for the service before it shows that the service is out of reach. */
+const START_PAGE_PATIENCE_MS = 15_000;
+
 export class Computer {
   /** The running program, as a `Child`. */
   program;
@@ -102,6 +105,22 @@ export class Computer {
     this.browser = await puppeteer.connect({ browserURL, defaultViewport: null });
     const isWebApplication = (url) => url.startsWith(this.sandbox.origin) && !url.endsWith("#stray");
     this.view = await this.findView((url) => url.includes("/offline.html?") || isWebApplication(url));
+    await this.#restartLostStartPage();
+  }
+
+  /**
+   * Attaching the debugger while the start page moves on to the web application now and then costs the engine
+   * that navigation, and the page goes on saying that it connects. Without a debugger it never stays so for long:
+   * it either moves on or owns that the service is out of reach. So one that stays is loaded again.
+   */
+  async #restartLostStartPage() {
+    const hasMovedOn = () =>
+      this.view.evaluate(() => !location.href.includes("/offline.html?") || document.getElementById("checking").hidden);
+    try {
+      await until("the start page to move on", hasMovedOn, { patience: START_PAGE_PATIENCE_MS });
+    } catch {
+      await this.view.page.reload().catch(() => {});
+    }
   }
 
   /** Waits for a web view whose address `matches`. */
