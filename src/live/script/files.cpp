@@ -78,7 +78,7 @@ Result<Installation> install_script_files(const Path& bundled, const Path& libra
     if (!holds_script(bundled)) return fail("The Tessolar script is missing from this app. Reinstall Tessolar.");
 
     const Path installed = installed_script_dir(library);
-    const Path staging = os::with_suffix(installed, ".installing");
+    const Path staging = staging_script_dir(library);
     clear_staging(staging);
     TRY(copy_script_tree(bundled, staging));
     TRY(carry_config(installed, staging));

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "os/file_system.h"
+#include "os/temporary.h"
 
 namespace tessolar::live {
 namespace {
@@ -37,6 +38,10 @@ Path remote_scripts_dir(const Path& library) {
 
 Path installed_script_dir(const Path& library) {
     return remote_scripts_dir(library) / script_name;
+}
+
+Path staging_script_dir(const Path& library) {
+    return os::with_suffix(installed_script_dir(library), ".installing");
 }
 
 Path bundled_script_dir(const os::Places& places) {

@@ -17,6 +17,8 @@ Result<> check_user_library_folder(const Path& folder);
 
 [[nodiscard]] Path remote_scripts_dir(const Path& library);
 [[nodiscard]] Path installed_script_dir(const Path& library);
+/// Where an install gathers the new copy before it takes the installed one's place.
+[[nodiscard]] Path staging_script_dir(const Path& library);
 
 /// The copy of the script that comes with the program.
 [[nodiscard]] Path bundled_script_dir(const os::Places& places);

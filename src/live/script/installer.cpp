@@ -6,6 +6,7 @@
 #include "live/script/folders.h"
 #include "live/script/old_test_script.h"
 #include "live/script/version.h"
+#include "os/file_system.h"
 
 namespace tessolar::live {
 namespace {
@@ -24,8 +25,14 @@ LiveScriptStatus live_script_status_of(const Path& bundled, const Path& library,
     };
 }
 
-bool needs_update(const LiveScriptStatus& status) {
+/// Only an install that did not finish leaves its staging folder, and it may have left no script or part of one.
+bool was_cut_off(const Path& library) {
+    return os::is_folder(staging_script_dir(library));
+}
+
+bool needs_update(const LiveScriptStatus& status, const Path& library) {
     if (!status.bundled_version) return false;
+    if (was_cut_off(library)) return true;
     if (!status.installed) return status.old_test_script;
     return !status.installed_version || !version_at_least(*status.installed_version, *status.bundled_version);
 }
@@ -70,7 +77,7 @@ Result<bool> ScriptInstaller::update_script_if_needed() {
     const Path bundled = bundled_script_dir(places_);
     const Path library = user_library_dir();
     const std::scoped_lock lock(installing_);
-    if (!needs_update(live_script_status_of(bundled, library, {}))) return false;
+    if (!needs_update(live_script_status_of(bundled, library, {}), library)) return false;
     TRY_ASSIGN(const auto installation, install_script_files(bundled, library));
     return installation == Installation::done;
 }

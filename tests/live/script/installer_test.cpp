@@ -111,6 +111,25 @@ TEST_F(Installer, ALaunchUpdatesOnlyAnOlderScript) {
     EXPECT_EQ(read_script_version(installed), "0.5.10");
 }
 
+TEST_F(Installer, ALaunchFinishesAnInstallThatWasCutOff) {
+    put_file(bundled / "sub" / "a.py", "bundled");
+
+    // Cut off after the old script was removed: only the staging folder is left, with the user's settings.
+    write_script(staging, "0.5.10");
+    put_file(staging / "config.json", "the user's");
+    installer.update_live_script_at_launch();
+    EXPECT_EQ(contents_of(installed / "sub" / "a.py"), "bundled");
+    EXPECT_EQ(contents_of(installed / "config.json"), "the user's");
+    EXPECT_FALSE(os::exists(staging));
+
+    // Cut off while the old script was being removed: what is left of it claims the current version.
+    must(os::remove_tree(installed / "sub"));
+    must(os::create_folders(staging));
+    installer.update_live_script_at_launch();
+    EXPECT_EQ(contents_of(installed / "sub" / "a.py"), "bundled");
+    EXPECT_EQ(contents_of(installed / "config.json"), "the user's");
+}
+
 TEST_F(Installer, ALaunchRemovesTheOldTestScriptButNothingThatOnlyLooksLikeIt) {
     const Path preferences = places.roaming / "Ableton" / "Live 12.1" / "Preferences" / "User Remote Scripts";
     const Path resources = places.program_data / "Ableton" / "Live 12 Suite" / "Resources" / "MIDI Remote Scripts";
