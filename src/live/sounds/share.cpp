@@ -37,12 +37,13 @@ void remember_sound(Live& live, const Path& folder, const PreparedSound& sound) 
     std::ignore = write_sounds_file(folder, *sounds);
 }
 
-/// A list that cannot be read just now holds no record that could be taken out of it, and is left as it is.
+/// A list that cannot be read just now may still hold the record, which would share the sound again at the next
+/// join; so that is a failure, and the list is left as it is.
 Result<> forget_sound(Live& live, const Path& folder, const std::string& name) {
     const std::scoped_lock lock(live.sounds_file_lock);
-    auto sounds = read_shared_sounds_to_change(folder);
-    if (!sounds || sounds->erase(name) == 0) return {};
-    return write_sounds_file(folder, *sounds);
+    TRY_ASSIGN(auto sounds, read_shared_sounds_to_change(folder));
+    if (sounds.erase(name) == 0) return {};
+    return write_sounds_file(folder, sounds);
 }
 
 Result<> share_sound(Live& live, const SoundContext& context, std::string_view track) {

@@ -205,12 +205,16 @@ TEST_F(ShareSound, AStoppedSoundIsForgottenOnlyOnceTheScriptHasClearedIt) {
 }
 
 TEST_F(ShareSound, AListOfSoundsThatCannotBeReadJustNowIsNotWrittenOver) {
-    must(write_sounds_file(folder, {{"Other", {}}}));
+    must(write_sounds_file(folder, {{"Lead", {}}, {"Other", {}}}));
     {
         const auto held = make_unreadable(collab::layout::sounds_file(folder));
         must(share());
-        must(stop_sound(ada.live, id, "id-Lead"));
+        // Its record may be in there, and would share it again at the next join.
+        EXPECT_THAT(failure_of(stop_sound(ada.live, id, "id-Lead")), testing::HasSubstr("sounds.json"));
     }
+    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Lead"), testing::Key("Other")));
+
+    must(stop_sound(ada.live, id, "id-Lead"));
     EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
 }
 
