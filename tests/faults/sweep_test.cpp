@@ -47,7 +47,7 @@ std::optional<Path> listed_folder(Computer& computer, std::string_view id, bool 
 void expect_nothing_lost(Stage& stage) {
     auto& computer = *stage.runner;
     auto records = files_below(computer.places.data);
-    const auto folder = listed_folder(computer, stage.flow[1], stage.listed);
+    const auto folder = listed_folder(computer, stage.project(stage), stage.listed);
     if (folder) std::ranges::copy(files_below(layout::hidden_dir(*folder)), std::back_inserter(records));
     for (const auto& record : ending_in(records, ".json")) {
         const auto parsed = json::parse(os::read_file(record).value_or(""));
@@ -114,7 +114,7 @@ protected:
         auto again = program.again();
         if (again.answered() && again.line["answer"]["behind"] == true) {
             // A copy whose share was cut off after the service took it is merely behind: the user gets changes first.
-            const auto got = run_flow(*stage.runner, {"get_changes", stage.flow[1]}, std::nullopt);
+            const auto got = run_flow(*stage.runner, {"get_changes", stage.project(stage)}, std::nullopt);
             EXPECT_TRUE(got.answered()) << "getting changes after a cut-off share:\n" << got.told();
             again = run_flow(*stage.runner, stage.flow, std::nullopt);
         }

@@ -10,7 +10,9 @@
 // FLOW is "draft" (the save hook, then the upload), "share", "get_changes", "undo", "accept" or "listen" (with the
 // review), "resolve" (with the merge and the answers as JSON text), "leave" (the share that ends live work, with the
 // work's start and end as time texts), "open", "open_version" (with the version), or "switch" (to the version given
-// after the project, for live work, with a stand-in Live that loads what it is given).
+// after the project, for live work, with a stand-in Live that loads what it is given), "send_for_review",
+// "close_review" (with the review), "open_kept" (with the kept copy's id), or "create", which takes the chosen set and
+// the name in place of the project.
 
 #include <dlfcn.h>
 
@@ -24,8 +26,10 @@
 
 #include "collab/drafts/save_hook.h"
 #include "collab/drafts/upload.h"
+#include "collab/kept/browse.h"
 #include "collab/merge/get_changes.h"
 #include "collab/merge/undo.h"
+#include "collab/open/create.h"
 #include "collab/open/open.h"
 #include "collab/project/list.h"
 #include "collab/resolve.h"
@@ -106,6 +110,10 @@ Result<json::Value> run_flow(Program& program, std::string_view flow, const std:
     if (flow == "open") return collab::open_project(collab, project_id, /*confirm=*/true);
     if (flow == "open_version") return collab::open_version(collab, project_id, ids.at(1));
     if (flow == "switch") return switch_live_work(program, project_id, ids.at(1));
+    if (flow == "send_for_review") return collab::send_for_review(collab, project_id, "");
+    if (flow == "close_review") return collab::review_close(collab, project_id, ids.at(1));
+    if (flow == "open_kept") return collab::kept_open(collab, project_id, ids.at(1));
+    if (flow == "create") return collab::create_project(collab, to_path(ids.at(0)), ids.at(1), /*confirm=*/false);
     return fail("There is no flow {}.", flow);
 }
 

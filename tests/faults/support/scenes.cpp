@@ -2,14 +2,18 @@
 #include <filesystem>
 #include <optional>
 
+#include "collab/drafts/save_hook.h"
+#include "collab/kept/copies.h"
 #include "collab/merge/get_changes.h"
 #include "collab/project/folders.h"
+#include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/review/preview.h"
 #include "collab/review/reviews.h"
 #include "collab/support/band.h"
 #include "faults/support/stage.h"
 #include "os/file.h"
+#include "os/file_system.h"
 
 namespace tessolar::test {
 namespace {
@@ -306,6 +310,110 @@ void open_old_version(Stage& stage) {
     stage.holds = [](Stage&, const json::Value& answer) { return answer["opened"] == true; };
 }
 
+/// Ada's save has become a draft on her computer, which she sends for review.
+void send_for_review(Stage& stage) {
+    ada_has_saved(stage, "send_for_review");
+    auto& ada = *stage.runner;
+    const auto id = stage.flow[1];
+    collab::on_set_saved(ada.collab, ada.set_of(id), std::nullopt);
+    stage.done = [id](Stage& done) {
+        const auto& service = done.world.service;
+        return std::ranges::any_of(service.reviews(id), [&](const sandbox::Review& review) {
+            const auto drafts = service.drafts(id);
+            const auto draft = std::ranges::find(drafts, review.draft_id, &sandbox::Version::id);
+            return draft != drafts.end() && service.set_bytes(*draft) == adas_hook;
+        });
+    };
+    stage.holds = [id](Stage& done, const json::Value& answer) {
+        const auto reviews = done.world.service.reviews(id);
+        return std::ranges::any_of(reviews, [&](const auto& review) { return answer["reviewId"] == review.id; });
+    };
+}
+
+/// Ada, who saved an idea of her own into the preview of Bo's bass, closes the review.
+void close_review(Stage& stage) {
+    listen_again(stage);
+    stage.flow.front() = "close_review";
+    stage.holds = [](Stage&, const json::Value& answer) { return answer == json::Value(json::Object()); };
+    // What could not be removed stays behind, but no longer passes for a review that was listened to.
+    stage.done = [](Stage& done) { return !heard_preview(done, done.flow[2]); };
+    stage.as_planned = [](Stage& done) {
+        const auto folder = done.runner->project(done.flow[1]).folder;
+        const auto files = files_below(folder);
+        return !os::exists(collab::layout::merge_dir_path(folder, done.flow[2]).path) &&
+               std::ranges::none_of(files,
+                                    [](const Path& file) { return to_text(file.filename()).contains("(review - "); });
+    };
+}
+
+/// The project's set that a kept copy was made into, or none.
+std::optional<Path> set_made_of_copy(Stage& stage, std::string_view name) {
+    const auto project = collab::load_project(stage.runner->collab, stage.flow[1]);
+    if (!project || name.empty() || !to_text(to_path(name).filename()).contains("(copy from ")) return std::nullopt;
+    auto set = project->folder / to_path(name);
+    if (os::read_file(set) != adas_hook) return std::nullopt;
+    return set;
+}
+
+/// Ada's hook was kept before her set was replaced, and she has saved an unfinished idea since. She opens the copy.
+void open_kept_copy(Stage& stage) {
+    ada_has_saved(stage, "open_kept");
+    auto& ada = *stage.runner;
+    const auto id = stage.flow[1];
+    const auto copy =
+        must(collab::keep_copy(ada.collab, ada.project(id).folder, ada.set_of(id), collab::kept_for::merge));
+    stage.flow.push_back(copy.value());
+    stage.last_save = song_with({{"melody", "unfinished"}});
+    ada.save(ada.set_of(id), stage.last_save);
+    stage.done = [](Stage& done) {
+        const auto project = collab::load_project(done.runner->collab, done.flow[1]);
+        if (!project) return false;
+        const auto sets = ending_in(files_below(project->folder), ".als");
+        return std::ranges::any_of(sets, [&](const Path& set) {
+            return set.parent_path() == project->folder && set_made_of_copy(done, to_text(set.filename()));
+        });
+    };
+    stage.holds = [](Stage& done, const json::Value& answer) {
+        return answer["opened"] == true && answer["setName"].is_string() &&
+               set_made_of_copy(done, answer["setName"].text()).has_value();
+    };
+}
+
+/// The newest project "Song" that is on the computer, or none.
+std::string created_song(Stage& stage) {
+    std::string found;
+    for (const auto& project : stage.world.service.projects()) {
+        if (project.name == "Song" && collab::load_project(stage.runner->collab, project.id)) found = project.id;
+    }
+    return found;
+}
+
+/// Ada turns a set on her desk, which uses a sample beside it, into the project "Song".
+void create_project(Stage& stage) {
+    auto& ada = stage.add("Ada");
+    const auto desk = ada.home.path() / "Desk";
+    ada.save(desk / "Samples" / "kick.wav", "boom");
+    ada.save(desk / "Idea.als", first_song);
+    stage.runner = &ada;
+    stage.flow = {"create", to_text(desk / "Idea.als"), "Song"};
+    stage.project = created_song;
+    stage.last_save = std::string(first_song);
+    stage.listed = false;
+    stage.repeatable = false;
+    stage.done = [desk](Stage& done) {
+        const auto id = created_song(done);
+        return !id.empty() && set_text(*done.runner, id) == first_song &&
+               done.world.service.set_bytes(done.world.service.head(id)) == first_song &&
+               os::read_file(desk / "Idea.als") == first_song && os::read_file(desk / "Samples" / "kick.wav") == "boom";
+    };
+    stage.holds = [](Stage& done, const json::Value& answer) {
+        if (!answer["projectId"].is_string()) return false;
+        const auto project = collab::load_project(done.runner->collab, answer["projectId"].text());
+        return project && answer["folder"] == to_text(project->folder) &&
+               os::read_file(collab::project_set(project->folder, project->state)) == first_song;
+    };
+}
+
 }  // namespace
 
 /// The files below a folder, its sub-folders' included.
@@ -341,7 +449,11 @@ std::vector<Scene> scenes() {
             {"LeavingLiveWorkInWhichMainMovedOn", leave_after_main_moved_on_in_the_room},
             {"LeavingLiveWorkBehindMain", leave_after_main_moved_on_before},
             {"OpeningANewCopy", open_new_copy},
-            {"OpeningAnOldVersion", open_old_version}};
+            {"OpeningAnOldVersion", open_old_version},
+            {"SendingForReview", send_for_review},
+            {"ClosingAReview", close_review},
+            {"OpeningAKeptCopy", open_kept_copy},
+            {"CreatingAProject", create_project}};
 }
 
 }  // namespace tessolar::test

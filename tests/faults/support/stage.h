@@ -17,6 +17,8 @@ struct Stage {
     std::vector<std::unique_ptr<Computer>> computers;
     Computer* runner = nullptr;     ///< On whose disk the flow runs.
     std::vector<std::string> flow;  ///< Its name and arguments for the flow program.
+    /// The id of the project that the flow works on: the flow's first argument, unless the flow makes the project.
+    std::function<std::string(Stage&)> project = [](Stage& stage) { return stage.flow.at(1); };
     /// The bytes that the user saved last, which must always be somewhere in the project folder.
     std::string last_save;
     /// Whether the project is on the computer before the flow, so that the project list must always name it.
