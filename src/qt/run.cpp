@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProcess>
 #include <array>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "app/host.h"
@@ -17,6 +19,7 @@ namespace tessolar::qt {
 namespace {
 
 constexpr int start_failure = 101;
+constexpr auto storage_write_time = std::chrono::milliseconds(200);
 
 void describe_application(const config::Config& config) {
     QApplication::setApplicationName(to_qt(config::app_name));
@@ -26,11 +29,7 @@ void describe_application(const config::Config& config) {
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-Result<app::Afterwards> run_single_instance(const app::Platform& platform, const Extras& extras) {
-    SingleInstance instance(platform.places.local_data);
-    TRY_ASSIGN(const auto role, instance.claim(platform.launch.arguments));
-    if (role == SingleInstance::Role::second_start) return app::Afterwards::exit;
-
+Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstance& instance, const Extras& extras) {
     Program program(platform);
     instance.on_second_start([&](const auto& arguments) { return program.application.on_second_start(arguments); });
     TRY(program.application.setup_app());
@@ -41,6 +40,24 @@ Result<app::Afterwards> run_single_instance(const app::Platform& platform, const
     QObject::connect(qApp, &QApplication::aboutToQuit, &program.profile,
                      [&] { afterwards = program.application.on_exit(); });
     QApplication::exec();
+    return afterwards;
+}
+
+/// The engine writes cookies to disk in batches, and writes the last batch only once its own threads have let go of
+/// the profile. Shut down at once, it now and then loses that batch, a fresh sign-in among it. Qt has no call that
+/// writes them out, nor a signal for when the engine is done, so it gets a moment. Nothing of the program is left to
+/// serve events, so the main thread just waits.
+void let_engine_write_storage() {
+    std::this_thread::sleep_for(storage_write_time);
+}
+
+Result<app::Afterwards> run_single_instance(const app::Platform& platform, const Extras& extras) {
+    SingleInstance instance(platform.places.local_data);
+    TRY_ASSIGN(const auto role, instance.claim(platform.launch.arguments));
+    if (role == SingleInstance::Role::second_start) return app::Afterwards::exit;
+
+    const auto afterwards = run_program(platform, instance, extras);
+    let_engine_write_storage();
     return afterwards;
 }
 
