@@ -53,6 +53,12 @@ bool is_redirect(int status) {
     return std::ranges::find(redirect_statuses, status) != redirect_statuses.end();
 }
 
+/// A server may refuse a body before it has all of it, or send it elsewhere, but it cannot have done the work.
+bool claims_work_on_part_of_body(const Transfer& answer) {
+    const bool sends_body_again = is_redirect(answer.status()) && answer.status() != see_other;
+    return answer.status() < 400 && !sends_body_again && !answer.answered_whole_body();
+}
+
 /// Changes the request into the one that a redirect asks for, and answers where that goes. Only a 303 says that the
 /// work is done; after any other, a GET in place of an upload would report a success that never happened.
 Result<Url, Failure> follow_redirect(const Transfer& answer, const Url& from, Request& request) {
@@ -115,6 +121,7 @@ Result<Response, Failure> Client::send(Request request) const {
     for (int redirects = 0; redirects <= max_redirects; ++redirects) {
         auto transfer = std::make_unique<Transfer>(connections_, options_, deadline);
         TRY(transfer->start(url, request));
+        if (claims_work_on_part_of_body(*transfer)) return broken("The answer came before the whole body was sent");
         if (!is_redirect(transfer->status())) return Response(std::move(transfer));
         TRY_ASSIGN(url, follow_redirect(*transfer, url, request));
     }

@@ -43,7 +43,8 @@ private:
 ///
 /// Addresses come from outside, so it speaks http and https only, always checks certificates, and uses no proxy for
 /// loopback. It follows up to five redirects, with the same method and body unless the status is 303, and sends
-/// Authorization and Cookie to the request's own origin only.
+/// Authorization and Cookie to the request's own origin only. An answer that came before all of the body went out is
+/// a failure of the connection, unless it is an error status or a redirect that sends the body again.
 class Client {
 public:
     explicit Client(Options options);

@@ -100,6 +100,8 @@ void Transfer::on_header_line(std::string_view line) {
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         if (status >= first_final_status) {
             status_ = static_cast<int>(status);
+            const auto body_size = upload_file_ ? upload_file_->size : upload_text_.size();
+            answered_whole_body_ = body_bytes_sent() >= body_size;
         } else {
             headers_.clear();
         }
@@ -159,11 +161,15 @@ Result<void, Failure> Transfer::check_stop_and_deadline() const {
     return {};
 }
 
-/// A number that grows whenever a byte goes out or comes in.
-std::uint64_t Transfer::progress() const {
+std::uint64_t Transfer::body_bytes_sent() const {
     curl_off_t sent = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
-    return static_cast<std::uint64_t>(sent) + received_;
+    return static_cast<std::uint64_t>(sent);
+}
+
+/// A number that grows whenever a byte goes out or comes in.
+std::uint64_t Transfer::progress() const {
+    return body_bytes_sent() + received_;
 }
 
 Failure Transfer::failure_for(CURLcode code) const {

@@ -27,6 +27,8 @@ public:
     Result<void, Failure> start(const Url& url, const Request& request);
 
     [[nodiscard]] int status() const { return status_; }
+    /// Whether all of the request's body had gone out when the answer came.
+    [[nodiscard]] bool answered_whole_body() const { return answered_whole_body_; }
     [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
     Result<std::string_view, Failure> read();
 
@@ -51,6 +53,7 @@ private:
     Result<void, Failure> advance_until(auto is_enough);
     [[nodiscard]] Result<void, Failure> check_stop_and_deadline() const;
     [[nodiscard]] std::uint64_t progress() const;
+    [[nodiscard]] std::uint64_t body_bytes_sent() const;
     [[nodiscard]] Failure failure_for(CURLcode code) const;
 
     std::shared_ptr<ConnectionPool> pool_;
@@ -64,6 +67,7 @@ private:
 
     bool connected_ = false;
     int status_ = 0;  ///< 0 until the last header of the final answer has arrived.
+    bool answered_whole_body_ = false;
     std::vector<Header> headers_;
     std::string body_;  ///< What arrived since the last `read`.
     bool body_was_read_ = false;

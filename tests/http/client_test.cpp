@@ -213,6 +213,29 @@ TEST_F(HttpClient, ARedirectedUploadIsSentAgainUnlessTheServerSaysThatItIsDone) 
     }
 }
 
+TEST_F(HttpClient, AnAnswerBeforeTheWholeUploadIsNoSuccessUnlessItRefuses) {
+    // More than the socket buffers hold, so that the body cannot be gone before the answer is there.
+    constexpr std::size_t size = std::size_t{32} << 20;
+    auto file = must(os::FileReader::open(put_file(folder / "kick.wav", random_bytes(size))));
+    for (const int status : {200, 204, 303, 413}) {
+        auto impatient = std::make_unique<httplib::Server>();
+        impatient->set_pre_routing_handler([&](const auto&, httplib::Response& response) {
+            response.status = status;
+            if (status == 303) response.set_header("Location", server.url());
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        const LoopbackServer early(obey, std::move(impatient));
+
+        auto sent = http::Client({}).send({.method = Method::put, .url = early.url(), .file_body = {{&file, size}}});
+
+        if (status == 413) {
+            EXPECT_EQ(must(std::move(sent)).status(), 413);
+        } else {
+            EXPECT_EQ(failure_of(std::move(sent)).kind, Kind::connection) << status;
+        }
+    }
+}
+
 TEST_F(HttpClient, ARedirectThatLeadsNowhereIsNoSuccess) {
     const LoopbackServer circling([](const auto&, auto& response) { response.set_redirect("/"); });
 
