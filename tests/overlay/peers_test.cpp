@@ -99,6 +99,23 @@ TEST(PeerPointers, TakeTheClickOncePerPressAndForgetTheSilent) {
     EXPECT_TRUE(pointers.snapshot_peer_pointers(peers).empty());
 }
 
+TEST(PeerPointers, AFloodOfMadeUpPeersIsNotKeptWhole) {
+    // Nothing prunes the pointers while nobody is drawn, so the store itself has to stay small.
+    test::TestClock clock;
+    PeerPointers pointers(clock);
+    std::vector<PeerEntry> peers;
+    for (int sent = 0; sent < 1000; ++sent) {
+        const auto peer = "peer" + std::to_string(sent);
+        pointers.store_peer_pointer(json::Object{{"peer", peer}, {"ptr", value(R"({"wx":0.5,"wy":0.5})")}});
+        peers.push_back({peer, "Someone"});
+        clock.advance(1ms);
+    }
+    const auto kept = pointers.snapshot_peer_pointers(peers);
+    ASSERT_EQ(kept.size(), most_remembered_peers);
+    EXPECT_EQ(kept.back().owner.peer, "peer999") << "the latest are kept";
+    EXPECT_EQ(kept.front().owner.peer, "peer" + std::to_string(1000 - most_remembered_peers));
+}
+
 TEST(PeersList, NamesTheOthersByTheirFirstWord) {
     live::OverlayView room;
     room.peers = value(R"([{"peer":"me","name":"Ada"},{"peer":"b","name":"  Ann Lee","color":9},{"peer":"c","name":" "},

@@ -1,5 +1,6 @@
 #include "overlay/peers/pointer_store.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -7,6 +8,13 @@ namespace tessolar::overlay {
 namespace {
 
 constexpr Duration longest_silence = 60s;
+
+/// Makes room for one more peer by forgetting the one heard from longest ago.
+template <class Entries>
+void make_room_for(Entries& entries, std::string_view peer) {
+    if (entries.size() < most_remembered_peers || entries.contains(peer)) return;
+    entries.erase(std::ranges::min_element(entries, {}, [](const auto& entry) { return entry.second.stored_at; }));
+}
 
 }  // namespace
 
@@ -16,6 +24,7 @@ void PeerPointers::store_peer_pointer(const json::Value& message) {
     const Instant now = clock_.steady_now();
 
     const auto entries = peer_pointers_.lock();
+    make_room_for(*entries, message["peer"].text());
     auto& entry = (*entries)[message["peer"].text()];
     if (!pointer || !pointer->down) {
         entry.click_is_held = false;

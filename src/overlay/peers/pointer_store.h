@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ struct Click {
     ElementPath path;
     Instant at;
 };
+
+/// More than any room holds. The ids come from other computers, and nothing prunes them while nobody is drawn.
+constexpr std::size_t most_remembered_peers = 64;
 
 /// Where each peer points. The link's thread writes it and the layer's reads it; its lock is a leaf.
 class PeerPointers {
