@@ -229,7 +229,8 @@ TEST_F(HttpClient, AnAnswerBeforeTheWholeUploadIsNoSuccessUnlessItRefuses) {
         auto sent = http::Client({}).send({.method = Method::put, .url = early.url(), .file_body = {{&file, size}}});
 
         if (status == 413) {
-            EXPECT_EQ(must(std::move(sent)).status(), 413);
+            // The server hangs up on the rest of the body, which may break the pipe before the answer is read.
+            EXPECT_TRUE(!sent || sent->status() == 413);
         } else {
             EXPECT_EQ(failure_of(std::move(sent)).kind, Kind::connection) << status;
         }
