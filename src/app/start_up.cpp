@@ -34,7 +34,8 @@ FirstPage first_page(const std::vector<std::string>& arguments, bool signed_in) 
 link::LinkHandlers link_handlers(Modules& app) {
     return {
         .status_changed = [&app] { live::end_session_on_link_change(app.live); },
-        .saved = [&app](const Path& set, const auto& uids) { collab::on_set_saved(app.collab, set, uids); },
+        .saved = [&app](const Path& set, const auto& uids,
+                        const auto& written_over) { collab::on_set_saved(app.collab, set, uids, written_over); },
         .session_state = [&app](const json::Value& report) { live::apply_session_state(app.live, report); },
         .pointer = [&app](const json::Value& message) { app.overlay.pointers.store_peer_pointer(message); },
     };

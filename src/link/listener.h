@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "json/value.h"
 #include "link/live_link.h"
@@ -14,8 +15,11 @@ namespace tessolar::link {
 struct LinkHandlers {
     /// Live said hello, shows another set, or is gone.
     std::function<void()> status_changed = [] {};
-    /// The user saved a set; `uids` is an object with Live's own ids. Each call has a thread of its own.
-    std::function<void(const Path& set, const std::optional<json::Value>& uids)> saved = [](auto&&...) {};
+    /// The user saved a set; `uids` is an object with Live's own ids. `written_over` names who wrote the set that Live
+    /// has just saved over without having loaded it. Each call has a thread of its own.
+    std::function<void(const Path& set, const std::optional<json::Value>& uids,
+                       const std::optional<std::string>& written_over)>
+        saved = [](auto&&...) {};
     /// These two get the whole message.
     std::function<void(const json::Value& message)> session_state = [](auto&&) {};
     std::function<void(const json::Value& message)> pointer = [](auto&&) {};

@@ -1,5 +1,7 @@
 #include "link/live_link.h"
 
+#include <utility>
+
 #include "base/stamps.h"
 
 namespace tessolar::link {
@@ -49,8 +51,8 @@ void emit_live_status(const LiveLink& link) {
     link.events.emit("collab://live", live_status(link));
 }
 
-void expect_own_write(LiveLink& link, const Path& set) {
-    link.own_writes.record(set, link_hello_count(link));
+void expect_own_write(LiveLink& link, const Path& set, std::string writer) {
+    link.own_writes.record(set, link_hello_count(link), std::move(writer));
 }
 
 bool holds_replaced_set(const LiveLink& link) {

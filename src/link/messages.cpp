@@ -33,15 +33,18 @@ Result<> on_hello(LiveLink& link, const json::Value& message, const LinkHandlers
     return {};
 }
 
-void start_save_hook(LiveLink& link, const Path& set, const json::Value& uids, const LinkHandlers& handlers) {
-    link.threads.spawn("save hook", [saved = handlers.saved, set, uids] {
-        saved(set, uids.is_object() ? std::optional(uids) : std::nullopt);
+void start_save_hook(LiveLink& link, const Path& set, const json::Value& uids,
+                     const std::optional<std::string>& written_over, const LinkHandlers& handlers) {
+    link.threads.spawn("save hook", [saved = handlers.saved, set, uids, written_over] {
+        saved(set, uids.is_object() ? std::optional(uids) : std::nullopt, written_over);
     });
 }
 
 void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
     const auto set = set_named_in(message);
     if (set && link.own_writes.holds(*set)) return;
+    // Asked now: once Live has loaded what it saved, it says hello again.
+    const auto written_over = set ? link.own_writes.written_over(*set, link_hello_count(link)) : std::nullopt;
     {
         const auto status = link.status.lock();
         status->set_path = set;
@@ -51,7 +54,7 @@ void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkH
 
     if (set && message["type"] == "saved") {
         emit_live_status(link);
-        start_save_hook(link, *set, message["uids"], handlers);
+        start_save_hook(link, *set, message["uids"], written_over, handlers);
     } else {
         report_status_change(link, handlers);
     }

@@ -1,12 +1,14 @@
 #include "link/own_writes.h"
 
+#include <utility>
+
 #include "os/file_system.h"
 
 namespace tessolar::link {
 
-void OwnWrites::record(const Path& set, std::uint64_t hellos_so_far) {
+void OwnWrites::record(const Path& set, std::uint64_t hellos_so_far, std::string writer) {
     if (const auto mark = mark_of(set)) {
-        by_path_key_.lock()->insert_or_assign(path_key(set), Written{*mark, hellos_so_far});
+        by_path_key_.lock()->insert_or_assign(path_key(set), Written{*mark, hellos_so_far, std::move(writer)});
     }
 }
 
@@ -17,6 +19,15 @@ bool OwnWrites::holds(const Path& set) const {
 bool OwnWrites::awaits_loading(const Path& set, std::uint64_t hellos_so_far) const {
     const auto written = unchanged_write(set);
     return written && written->hellos_before == hellos_so_far;
+}
+
+std::optional<std::string> OwnWrites::written_over(const Path& set, std::uint64_t hellos_so_far) const {
+    const auto mark = mark_of(set);
+    const auto marks = by_path_key_.lock();
+    const auto written = marks->find(path_key(set));
+    if (!mark || written == marks->end() || written->second.mark == *mark) return std::nullopt;
+    if (written->second.hellos_before != hellos_so_far) return std::nullopt;
+    return written->second.writer;
 }
 
 std::optional<OwnWrites::Written> OwnWrites::unchanged_write(const Path& set) const {

@@ -145,6 +145,25 @@ TEST_F(LinkConnection, TellsTheUsersSavesFromOurOwnWrites) {
     EXPECT_EQ(saves.size(), 2U);
 }
 
+TEST_F(LinkConnection, NamesTheWriterOfASetThatLiveSavedOverBeforeLoadingIt) {
+    const TempFolder folder;
+    const auto set = folder / "Song.als";
+    ScriptedLive script(link);
+    script.hello(set);
+
+    put_file(set, "merged");
+    expect_own_write(link, set, "merge 1");
+    put_file(set, "the set that Live still had open");
+    script.report_save(set);
+    script.hello(set);
+    put_file(set, "a save after loading");
+    script.report_save(set);
+
+    const auto reported = saves.wait_for(2);
+    EXPECT_EQ(reported.at(0).written_over, "merge 1");
+    EXPECT_EQ(reported.at(1).written_over, std::nullopt);
+}
+
 TEST_F(LinkConnection, WaitsForAPortThatIsTaken) {
     auto other_program = must(os::TcpListener::on_loopback(0));
     const auto port = other_program->port();

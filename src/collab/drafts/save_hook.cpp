@@ -6,6 +6,7 @@
 #include "collab/drafts/pack.h"
 #include "collab/drafts/save_notes.h"
 #include "collab/events.h"
+#include "collab/merge/undo.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "os/file_system.h"
@@ -48,14 +49,25 @@ bool is_latest_save(Collab& collab, const Path& saved, std::uint64_t generation)
     return collab.save_generations.lock()->at(path_key(saved)) == generation;
 }
 
+void tell_draft_failed(Collab& collab, std::string_view project_id, std::string_view reason) {
+    emit_collab_error(collab, project_id, "draft_failed", formatted("Could not keep this save as a draft. {}", reason));
+}
+
+/// Live saved the set that it still had open over the one that a flow had just put in place. That save holds the
+/// user's work on the base from before the flow, and must not pass for work on the new one.
+Result<> forget_overwritten_write(Collab& collab, std::string_view project_id, const Path& folder,
+                                  std::string_view written_over) {
+    const auto lock = project_lock(collab, project_id);
+    return forget_merge_written_over(folder, written_over);
+}
+
 void keep_as_draft(Collab& collab, std::string_view project_id, const Path& folder, const Path& saved) {
     const auto lock = project_lock(collab, project_id);
     const auto state = read_state(folder);
     if (!state) return;
 
     if (const auto made = pack_draft(collab, folder, *state, Progress::silent); !made) {
-        emit_collab_error(collab, project_id, "draft_failed",
-                          formatted("Could not keep this save as a draft. {}", made.error()));
+        tell_draft_failed(collab, project_id, made.error());
     } else if (*made) {
         wake_drafts(collab);
     }
@@ -64,7 +76,8 @@ void keep_as_draft(Collab& collab, std::string_view project_id, const Path& fold
 
 }  // namespace
 
-void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::Value>& ids) {
+void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::Value>& ids,
+                  const std::optional<std::string>& written_over) {
     const auto project = writable_project_around(collab, saved);
     if (!project) return;
     const auto& [folder, state] = *project;
@@ -76,6 +89,11 @@ void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::V
         return;
     }
 
+    if (written_over) {
+        if (const auto undone = forget_overwritten_write(collab, state.project_id, folder, *written_over); !undone) {
+            return tell_draft_failed(collab, state.project_id, undone.error());
+        }
+    }
     const auto generation = next_save_generation(collab, folder, saved, ids);
     if (!collab.clock.sleep_for(save_settle_delay) || !is_latest_save(collab, saved, generation)) return;
     keep_as_draft(collab, state.project_id, folder, saved);

@@ -11,6 +11,7 @@
 #include "collab/events.h"
 #include "collab/kept/copies.h"
 #include "collab/merge/placement.h"
+#include "collab/merge/undo.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/record_file.h"
@@ -56,7 +57,7 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
     TRY(keep_copy_as(folder, stamp, project_set(folder, project.state), kept_for::merge));
 
     TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number));
-    expect_own_write(collab.link, project_set(folder, state));
+    expect_own_write(collab.link, project_set(folder, state), merge_writer(merge.id));
 
     BeforeMerge record{.state = project.state,
                        .merge_id = merge.id,

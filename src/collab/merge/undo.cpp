@@ -1,7 +1,9 @@
 #include "collab/merge/undo.h"
 
 #include <ranges>
+#include <tuple>
 
+#include "base/format.h"
 #include "collab/drafts/queue.h"
 #include "collab/kept/copies.h"
 #include "collab/project/folders.h"
@@ -41,6 +43,18 @@ Result<> restore_base_files(const Path& folder, const BeforeMerge& record) {
     return os::write_file_atomic(join_rel(folder, record.base_manifest), layout::base_manifest(folder));
 }
 
+/// The reverse of applying: whatever claims that the set holds the merged version goes before the set does. The old
+/// set under the new base would be shared as if the user had removed the others' changes.
+Result<> forget_merge(const Path& folder, const BeforeMerge& record) {
+    TRY(drop_drafts_of_merge(folder, record.merge_id));
+    TRY(write_state(folder, record.state));
+    return restore_base_files(folder, record);
+}
+
+void mark_undone(const Path& record_file) {
+    std::ignore = os::rename_path(record_file, os::with_suffix(record_file, layout::undone_ending));
+}
+
 /// A merge that wrote beside the set left it as it was, and it may have been saved since.
 Result<> restore_set(Collab& collab, const Path& folder, const BeforeMerge& record) {
     const auto set = project_set(folder, record.state);
@@ -59,16 +73,26 @@ Result<json::Value> undo_merge(Collab& collab, std::string_view project_id) {
     TRY_ASSIGN(const auto record_file, newest_merge_record(folder));
     TRY_ASSIGN(const auto record, read_record<BeforeMerge>(record_file));
 
-    // The reverse of applying: whatever claims that the set holds the merged version goes before the set does. The
-    // old set under the new base would be shared as if the user had removed the others' changes.
-    TRY(drop_drafts_of_merge(folder, record.merge_id));
-    TRY(write_state(folder, record.state));
-    TRY(restore_base_files(folder, record));
+    TRY(forget_merge(folder, record));
     TRY(restore_set(collab, folder, record));
-    std::ignore = os::rename_path(record_file, os::with_suffix(record_file, layout::undone_ending));
+    mark_undone(record_file);
 
     TRY(open_written_set(collab, project_id, project_set(folder, record.state)));
     return json::Object();
+}
+
+std::string merge_writer(std::string_view merge_id) {
+    return formatted("merge {}", merge_id);
+}
+
+Result<> forget_merge_written_over(const Path& folder, std::string_view writer) {
+    const auto record_file = newest_merge_record(folder);
+    if (!record_file) return {};
+    TRY_ASSIGN(const auto record, read_record<BeforeMerge>(*record_file));
+    if (merge_writer(record.merge_id) != writer || record.new_set) return {};
+    TRY(forget_merge(folder, record));
+    mark_undone(*record_file);
+    return {};
 }
 
 }  // namespace tessolar::collab

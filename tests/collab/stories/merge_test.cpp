@@ -7,8 +7,10 @@
 #include "collab/merge/placement.h"
 #include "collab/merge/undo.h"
 #include "collab/project/layout.h"
+#include "collab/project/names.h"
 #include "collab/resolve.h"
 #include "collab/support/band.h"
+#include "link/support/scripted_live.h"
 #include "os/file_system.h"
 
 namespace tessolar::test {
@@ -278,6 +280,32 @@ TEST_F(Merging, UndoInPlaceKeepsLaterWorkAndDropsTheMergesWaitingDraft) {
     EXPECT_EQ(state(bo), before);
     EXPECT_THAT(collab::read_queue(folder(bo)).items, IsEmpty());
     EXPECT_THAT(kept_copies(), ElementsAre(testing::Pair("go_back", later_work), testing::Pair("merge", own)));
+}
+
+TEST_F(Merging, LiveSavingItsOldSetOverTheMergedOneKeepsTheOthersWorkInMain) {
+    work_in_place(bo);
+    bo.start_link();
+    ScriptedLive live(bo.link);
+    live.hello(bo.set_of(id));
+    edit(bo, "root notes", "walking");
+    publish(ada, "melody", "hook");
+    const auto before = state(bo);
+    get_changes(bo);
+
+    // Asked to open the merged set, Live first saves the one that it still has open, with the user's last change.
+    const auto own_and_more = song_with({{"root notes", "walking"}, {"four on the floor", "breakbeat"}});
+    bo.save(bo.set_of(id), own_and_more);
+    live.report_save(bo.set_of(id));
+    ASSERT_TRUE(bo.collab.drafts_wake.wait_real_time(30s));
+
+    EXPECT_EQ(state(bo).base_number, before.base_number);
+    EXPECT_EQ(set_text(bo), own_and_more);
+    const auto queue = collab::read_queue(folder(bo));
+    ASSERT_EQ(queue.items.size(), 1U);
+    EXPECT_EQ(contents_of(collab::join_rel(folder(bo), queue.items[0].packed)), own_and_more);
+    EXPECT_EQ(share(bo), (json::Object{{"behind", true}}));
+    EXPECT_EQ(head_text(), song_with({{"melody", "hook"}}));
+    EXPECT_EQ(failure_of(undo_merge(bo.collab, id)), "There is no earlier set to go back to.");
 }
 
 TEST_F(Merging, UndoDoesNotOverwriteAQueueThatItCannotRead) {

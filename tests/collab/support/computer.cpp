@@ -53,7 +53,9 @@ void Computer::lack(std::string_view what) {
 }
 
 void Computer::start_link() {
-    start_link({.saved = [this](const Path& set, const auto& uids) { collab::on_set_saved(collab, set, uids); }});
+    start_link({.saved = [this](const Path& set, const auto& uids, const auto& written_over) {
+        collab::on_set_saved(collab, set, uids, written_over);
+    }});
 }
 
 void Computer::start_link(link::LinkHandlers handlers) {

@@ -12,13 +12,15 @@ struct ListeningLink {
     struct Save {
         Path set;
         std::optional<json::Value> uids;
+        std::optional<std::string> written_over;
     };
 
     ListeningLink() {
         threads.spawn("listener", [this] {
             const link::LinkHandlers handlers{
                 .status_changed = [this] { ++status_changes; },
-                .saved = [this](const auto& set, const auto& uids) { saves.add({set, uids}); },
+                .saved = [this](const auto& set, const auto& uids,
+                                const auto& written_over) { saves.add({set, uids, written_over}); },
                 .session_state = [this](const auto& message) { passed_on.add(message); },
                 .pointer = [this](const auto& message) { passed_on.add(message); },
             };

@@ -20,7 +20,8 @@ LiveComputer::LiveComputer(World& in_world, std::string_view user_name) : Comput
                 end_session_on_link_change(live);
                 ++link_changes_;
             },
-        .saved = [this](const Path& set, const auto& uids) { collab::on_set_saved(collab, set, uids); },
+        .saved = [this](const Path& set, const auto& uids,
+                        const auto& written_over) { collab::on_set_saved(collab, set, uids, written_over); },
         .session_state = [this](const json::Value& report) { apply_session_state(live, report); },
     });
 }
