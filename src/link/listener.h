@@ -15,8 +15,8 @@ namespace tessolar::link {
 struct LinkHandlers {
     /// Live said hello, shows another set, or is gone.
     std::function<void()> status_changed = [] {};
-    /// The user saved a set; `uids` is an object with Live's own ids. `written_over` names who wrote the set that Live
-    /// has just saved over without having loaded it. Each call has a thread of its own.
+    /// The user saved a set; `uids` is an object with Live's own ids. `written_over` is the writer of the set that Live
+    /// has just saved over without having loaded it, if that write named one. Each call has a thread of its own.
     std::function<void(const Path& set, const std::optional<json::Value>& uids,
                        const std::optional<std::string>& written_over)>
         saved = [](auto&&...) {};

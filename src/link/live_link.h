@@ -81,7 +81,7 @@ LiveStatus live_status(const LiveLink& link);
 void emit_live_status(const LiveLink& link);
 
 /// To be called right after writing a set that Live is going to load, so that its report is not taken for a save.
-/// `writer` is told to the save hook should Live save its old set over this one before loading it.
+/// A `writer` that is named is told to the save hook should Live save its old set over this one before loading it.
 void expect_own_write(LiveLink& link, const Path& set, std::string writer = {});
 
 /// Whether the set that Live shows is one that we wrote over since Live loaded it. Live then still holds the old set

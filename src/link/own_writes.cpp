@@ -26,7 +26,7 @@ std::optional<std::string> OwnWrites::written_over(const Path& set, std::uint64_
     const auto marks = by_path_key_.lock();
     const auto written = marks->find(path_key(set));
     if (!mark || written == marks->end() || written->second.mark == *mark) return std::nullopt;
-    if (written->second.hellos_before != hellos_so_far) return std::nullopt;
+    if (written->second.hellos_before != hellos_so_far || written->second.writer.empty()) return std::nullopt;
     return written->second.writer;
 }
 

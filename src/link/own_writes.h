@@ -24,8 +24,8 @@ public:
     /// Whether the file is still as we wrote it and Live has said no hello since, so has not loaded it.
     bool awaits_loading(const Path& set, std::uint64_t hellos_so_far) const;
 
-    /// Who wrote the file, when it has changed since although Live has said no hello since: Live has then saved the
-    /// set that it still had open over ours, before loading ours.
+    /// The writer that our write of the file named, when the file has changed since although Live has said no hello
+    /// since: Live has then saved the set that it still had open over ours, before loading ours.
     std::optional<std::string> written_over(const Path& set, std::uint64_t hellos_so_far) const;
 
 private:

@@ -53,12 +53,12 @@ void tell_draft_failed(Collab& collab, std::string_view project_id, std::string_
     emit_collab_error(collab, project_id, "draft_failed", formatted("Could not keep this save as a draft. {}", reason));
 }
 
-/// Live saved the set that it still had open over the one that a flow had just put in place. That save holds the
-/// user's work on the base from before the flow, and must not pass for work on the new one.
-Result<> forget_overwritten_write(Collab& collab, std::string_view project_id, const Path& folder,
-                                  std::string_view written_over) {
+/// Live saved the set that it still had open over the merged one before loading it. That save holds the user's work
+/// on the base from before the merge, and must not pass for work on the merge.
+Result<> forget_merge_under_lock(Collab& collab, std::string_view project_id, const Path& folder,
+                                 std::string_view writer) {
     const auto lock = project_lock(collab, project_id);
-    return forget_merge_written_over(folder, written_over);
+    return forget_merge_written_over(folder, writer);
 }
 
 void keep_as_draft(Collab& collab, std::string_view project_id, const Path& folder, const Path& saved) {
@@ -89,12 +89,14 @@ void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::V
         return;
     }
 
+    // Counted first, so that an earlier save still waiting for the burst to end no longer counts as the last.
+    const auto generation = next_save_generation(collab, folder, saved, ids);
     if (written_over) {
-        if (const auto undone = forget_overwritten_write(collab, state.project_id, folder, *written_over); !undone) {
-            return tell_draft_failed(collab, state.project_id, undone.error());
+        if (const auto forgotten = forget_merge_under_lock(collab, state.project_id, folder, *written_over);
+            !forgotten) {
+            return tell_draft_failed(collab, state.project_id, forgotten.error());
         }
     }
-    const auto generation = next_save_generation(collab, folder, saved, ids);
     if (!collab.clock.sleep_for(save_settle_delay) || !is_latest_save(collab, saved, generation)) return;
     keep_as_draft(collab, state.project_id, folder, saved);
 }

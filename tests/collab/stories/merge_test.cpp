@@ -308,6 +308,24 @@ TEST_F(Merging, LiveSavingItsOldSetOverTheMergedOneKeepsTheOthersWorkInMain) {
     EXPECT_EQ(failure_of(undo_merge(bo.collab, id)), "There is no earlier set to go back to.");
 }
 
+TEST_F(Merging, ASaveOnceLiveHasLoadedTheMergedSetIsWorkOnTheMerge) {
+    work_in_place(bo);
+    bo.start_link();
+    ScriptedLive live(bo.link);
+    live.hello(bo.set_of(id));
+    publish(ada, "melody", "hook");
+    get_changes(bo);
+
+    live.hello(bo.set_of(id));
+    edit(bo, "root notes", "walking");
+    live.report_save(bo.set_of(id));
+    ASSERT_TRUE(bo.collab.drafts_wake.wait_real_time(30s));
+
+    EXPECT_EQ(state(bo).base_number, 2);
+    EXPECT_EQ(share(bo)["number"], 3);
+    EXPECT_EQ(head_text(), song_with({{"root notes", "walking"}, {"melody", "hook"}}));
+}
+
 TEST_F(Merging, UndoDoesNotOverwriteAQueueThatItCannotRead) {
     publish(ada, "melody", "hook");
     get_changes(bo);
