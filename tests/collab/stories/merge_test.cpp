@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "collab/drafts/queue.h"
 #include "collab/drafts/upload.h"
@@ -34,6 +35,15 @@ struct Merging : Band {
         return resolve(bo.collab, id, merge_id, json::Object{{"track:Lead", side}});
     }
 
+    /// From now on Bo's merges go into his set itself, which his Live shows.
+    ScriptedLive& work_in_place_in_live() {
+        work_in_place(bo);
+        bo.start_link();
+        live_.emplace(bo.link);
+        live_->hello(bo.set_of(id));
+        return *live_;
+    }
+
     /// Why each of Bo's kept copies was kept and what it holds, newest first.
     std::vector<std::pair<std::string, std::string>> kept_copies() {
         std::vector<std::pair<std::string, std::string>> copies;
@@ -42,6 +52,9 @@ struct Merging : Band {
         }
         return copies;
     }
+
+private:
+    std::optional<ScriptedLive> live_;
 };
 
 TEST_F(Merging, TwoPeopleEditShareAndEndUpWithTheSameSet) {
@@ -283,10 +296,7 @@ TEST_F(Merging, UndoInPlaceKeepsLaterWorkAndDropsTheMergesWaitingDraft) {
 }
 
 TEST_F(Merging, LiveSavingItsOldSetOverTheMergedOneKeepsTheOthersWorkInMain) {
-    work_in_place(bo);
-    bo.start_link();
-    ScriptedLive live(bo.link);
-    live.hello(bo.set_of(id));
+    auto& live = work_in_place_in_live();
     edit(bo, "root notes", "walking");
     publish(ada, "melody", "hook");
     const auto before = state(bo);
@@ -309,10 +319,7 @@ TEST_F(Merging, LiveSavingItsOldSetOverTheMergedOneKeepsTheOthersWorkInMain) {
 }
 
 TEST_F(Merging, ASaveOnceLiveHasLoadedTheMergedSetIsWorkOnTheMerge) {
-    work_in_place(bo);
-    bo.start_link();
-    ScriptedLive live(bo.link);
-    live.hello(bo.set_of(id));
+    auto& live = work_in_place_in_live();
     publish(ada, "melody", "hook");
     get_changes(bo);
 
