@@ -100,8 +100,7 @@ void Transfer::on_header_line(std::string_view line) {
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         if (status >= first_final_status) {
             status_ = static_cast<int>(status);
-            const auto body_size = upload_file_ ? upload_file_->size : upload_text_.size();
-            answered_whole_body_ = body_bytes_sent() >= body_size;
+            answered_whole_body_ = body_bytes_sent() >= body_size();
         } else {
             headers_.clear();
         }
@@ -118,7 +117,7 @@ std::size_t Transfer::take_body(std::string_view bytes) {
 }
 
 std::size_t Transfer::fill_upload(std::span<char> buffer) {
-    const auto size = upload_file_ ? upload_file_->size : upload_text_.size();
+    const auto size = body_size();
     const auto wanted = std::min<std::uint64_t>(buffer.size(), size - std::min(size, upload_offset_));
     if (wanted == 0) return 0;
 
@@ -159,6 +158,10 @@ Result<void, Failure> Transfer::check_stop_and_deadline() const {
     if (current_stop_token().stop_requested()) return failed(Failure::Kind::stopped, "The request was stopped");
     if (steady_clock::now() >= deadline_) return failed(Failure::Kind::timeout, "The request took too long");
     return {};
+}
+
+std::uint64_t Transfer::body_size() const {
+    return upload_file_ ? upload_file_->size : upload_text_.size();
 }
 
 std::uint64_t Transfer::body_bytes_sent() const {

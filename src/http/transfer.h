@@ -53,6 +53,7 @@ private:
     Result<void, Failure> advance_until(auto is_enough);
     [[nodiscard]] Result<void, Failure> check_stop_and_deadline() const;
     [[nodiscard]] std::uint64_t progress() const;
+    [[nodiscard]] std::uint64_t body_size() const;
     [[nodiscard]] std::uint64_t body_bytes_sent() const;
     [[nodiscard]] Failure failure_for(CURLcode code) const;
 

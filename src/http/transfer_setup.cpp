@@ -66,7 +66,7 @@ void Transfer::set_body(const Request& request) {
     upload_text_ = request.body;
     upload_file_ = request.file_body;
     set(CURLOPT_UPLOAD, 1L);
-    set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload_file_ ? upload_file_->size : upload_text_.size()));
+    set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body_size()));
     if (request.method == Method::post) set(CURLOPT_CUSTOMREQUEST, "POST");
 }
 
