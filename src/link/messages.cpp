@@ -43,8 +43,6 @@ void start_save_hook(LiveLink& link, const Path& set, const json::Value& uids,
 void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
     const auto set = set_named_in(message);
     if (set && link.own_writes.holds(*set)) return;
-    // Asked now: once Live has loaded what it saved, it says hello again.
-    const auto written_over = set ? link.own_writes.written_over(*set, link_hello_count(link)) : std::nullopt;
     {
         const auto status = link.status.lock();
         status->set_path = set;
@@ -53,6 +51,8 @@ void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkH
     link.changes.notify();
 
     if (set && message["type"] == "saved") {
+        // Asked now: once Live has loaded what it saved, it says hello again.
+        const auto written_over = link.own_writes.written_over(*set, link_hello_count(link));
         emit_live_status(link);
         start_save_hook(link, *set, message["uids"], written_over, handlers);
     } else {

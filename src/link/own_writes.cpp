@@ -23,18 +23,23 @@ bool OwnWrites::awaits_loading(const Path& set, std::uint64_t hellos_so_far) con
 
 std::optional<std::string> OwnWrites::written_over(const Path& set, std::uint64_t hellos_so_far) const {
     const auto mark = mark_of(set);
-    const auto marks = by_path_key_.lock();
-    const auto written = marks->find(path_key(set));
-    if (!mark || written == marks->end() || written->second.mark == *mark) return std::nullopt;
-    if (written->second.hellos_before != hellos_so_far || written->second.writer.empty()) return std::nullopt;
-    return written->second.writer;
+    const auto written = recorded(set);
+    if (!mark || !written || written->mark == *mark) return std::nullopt;
+    if (written->hellos_before != hellos_so_far || written->writer.empty()) return std::nullopt;
+    return written->writer;
 }
 
 std::optional<OwnWrites::Written> OwnWrites::unchanged_write(const Path& set) const {
     const auto mark = mark_of(set);
+    auto written = recorded(set);
+    if (!written || written->mark != mark) return std::nullopt;
+    return written;
+}
+
+std::optional<OwnWrites::Written> OwnWrites::recorded(const Path& set) const {
     const auto marks = by_path_key_.lock();
     const auto written = marks->find(path_key(set));
-    if (written == marks->end() || written->second.mark != mark) return std::nullopt;
+    if (written == marks->end()) return std::nullopt;
     return written->second;
 }
 

@@ -44,6 +44,7 @@ private:
 
     static std::optional<Mark> mark_of(const Path& set);
     std::optional<Written> unchanged_write(const Path& set) const;
+    std::optional<Written> recorded(const Path& set) const;
 
     Guarded<std::map<std::string, Written>> by_path_key_;
 };
