@@ -1,7 +1,7 @@
 #include "drive/cache.h"
 
 #include <algorithm>
-#include <array>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "base/sha256.h"
 #include "base/stop.h"
 #include "base/unicode.h"
+#include "drive/pending_uploads.h"
 #include "os/environment.h"
 #include "os/file_system.h"
 
@@ -19,21 +20,19 @@ namespace {
 constexpr std::string_view trash_prefix = ".trash-";
 constexpr std::size_t account_hash_digits = 16;
 
-/// rclone's folders for the files and for its notes on them. Each holds one folder for each remote name.
-constexpr std::array rclone_folders{"vfs", "vfsMeta"};
-
 std::vector<os::FolderEntry> entries_of(const Path& folder) {
     return os::list_folder(folder).value_or(std::vector<os::FolderEntry>{});
 }
 
-/// The folder of the remote that was used last, if any.
-std::optional<os::FolderEntry> newest_remote_in(const Path& folder) {
-    auto entries = entries_of(folder);
-    std::erase_if(entries,
-                  [](const auto& entry) { return entry.kind != os::FileKind::folder || !entry.name.contains('{'); });
-    if (entries.empty()) return std::nullopt;
-    return std::ranges::max(
-        entries, {}, [](const auto& entry) { return os::file_info(entry.path).value_or(os::FileInfo{}).modified; });
+/// rclone spells the storage's name in its own way on Windows. Only the part in braces, from the settings, changes.
+Path name_for(const RunCache& earlier, std::string_view remote_name) {
+    const auto name = to_text(earlier.files.filename());
+    const auto settings = std::min(remote_name.find('{'), remote_name.size());
+    return to_path(name.substr(0, name.find('{')).append(remote_name.substr(settings)));
+}
+
+Result<void, os::Error> remove_if_there(const Path& folder) {
+    return os::exists(folder) ? os::remove_tree(folder) : Result<void, os::Error>{};
 }
 
 bool is_real_dir(const Path& root, const Path& path) {
@@ -68,24 +67,28 @@ Path account_cache_dir(const Path& root, std::string_view email) {
 }
 
 bool has_earlier_cache(const Path& account_dir) {
-    return std::ranges::any_of(rclone_folders,
-                               [&](const char* name) { return newest_remote_in(account_dir / name).has_value(); });
+    return !run_caches_in(account_dir).empty();
 }
 
 Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_view remote_name) {
-    // Only the part in braces changes. What stands before it is spelled differently on Windows.
-    const auto brace = remote_name.find('{');
-    if (brace == std::string_view::npos) return {};
-
-    for (const char* name : rclone_folders) {
-        const auto earlier = newest_remote_in(account_dir / name);
-        if (!earlier) continue;
-        const auto renamed = earlier->name.substr(0, earlier->name.find('{')).append(remote_name.substr(brace));
-        const auto target = account_dir / name / to_path(renamed);
-        // Only a folder there is what an earlier try has carried over.
-        if (!os::is_folder(target)) TRY(os::rename_path(earlier->path, target));
+    for (const auto& earlier : run_caches_in(account_dir)) {
+        const auto coming = run_cache_named(account_dir, name_for(earlier, remote_name));
+        if (earlier.files == coming.files) continue;
+        // What has been uploaded is on the service, and the cache fetches it again when it is read.
+        TRY(move_pending_uploads(earlier, coming));
+        TRY(remove_if_there(earlier.files));
+        TRY(remove_if_there(earlier.notes));
     }
     return {};
+}
+
+Result<std::size_t, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder) {
+    std::set<Path> rescued;
+    for (const auto& cache : run_caches_in(account_dir)) {
+        TRY_ASSIGN(const auto files, rescue_pending_uploads(cache, folder));
+        rescued.insert(files.begin(), files.end());
+    }
+    return rescued.size();
 }
 
 void purge_account_cache(Threads& threads, const Path& root, std::string_view email) {

@@ -3,6 +3,7 @@
 // The folders in which rclone keeps the drive's files, among them those that are not uploaded yet.
 // Nothing is ever deleted but a real folder strictly inside the cache root.
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/path.h"
@@ -22,11 +23,17 @@ namespace tessolar::drive {
 [[nodiscard]] bool has_earlier_cache(const Path& account_dir);
 
 /// rclone files its cache under a name that it derives from its settings, and the obscured password among them differs
-/// at every run. This gives the last run's cache the coming run's name; without it, a file that was still waiting for
-/// its upload would never be seen again. Can be repeated after it has failed halfway.
+/// at every run. This gives the coming run, under `remote_name`, every file that earlier runs have left waiting for its
+/// upload, and clears the rest of theirs away; without it, such a file would never be uploaded. Can be repeated after
+/// it has failed halfway.
 Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_view remote_name);
 
-/// Throws the account's cache away: moves it aside now, and deletes it in the background. Stop the drive first.
+/// Copies every file of the account's cache that waits for its upload into `folder`, at its path under the drive, and
+/// gives how many there are. Stop the drive first.
+Result<std::size_t, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder);
+
+/// Throws the account's cache away: moves it aside now, and deletes it in the background. Stop the drive first, and
+/// rescue what waits for its upload.
 /// A stop of the threads leaves what is not deleted yet to `sweep_trash_dirs`.
 void purge_account_cache(Threads& threads, const Path& root, std::string_view email);
 

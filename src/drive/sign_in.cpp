@@ -1,14 +1,65 @@
 #include "drive/sign_in.h"
 
+#include <cstddef>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "base/format.h"
+#include "base/stamps.h"
 #include "drive/cache.h"
+#include "os/places.h"
 
 namespace tessolar::drive {
 
 namespace {
 
+/// Tells the user without keeping the thread that signs out waiting.
+void tell(Drive& drive, desktop::Message message, std::optional<Path> folder = std::nullopt) {
+    drive.threads.spawn("drive rescue dialog", [&drive, message = std::move(message), folder = std::move(folder)] {
+        if (drive.dialogs.show_message(message) && folder) std::ignore = drive.opener.open_path(*folder);
+    });
+}
+
+std::string rescued_text(std::size_t count, const Path& folder) {
+    if (count == 1) {
+        return formatted(
+            "A file on the drive had not been uploaded when this computer was signed out. It is kept in {}.", folder);
+    }
+    return formatted(
+        "{} files on the drive had not been uploaded when this computer was signed out. They are kept in {}.", count,
+        folder);
+}
+
+/// Throws the account's cache away, once whatever in it is on no other place is where the user can find it. A cache
+/// of which that fails stays, and the next sign-in of the account uploads it.
+void throw_cache_away(Drive& drive, std::string_view email) {
+    const auto root = vfs_cache_root(drive.places);
+    const auto folder =
+        os::music_folder(drive.places) / "Drive files not uploaded" / to_path(format_utc_timestamp(drive.clock.now()));
+    const auto rescued = rescue_pending_uploads(account_cache_dir(root, email), folder);
+    if (!rescued) {
+        return tell(drive, {.title = "Files not uploaded",
+                            .text = formatted("Files on the drive that had not been uploaded could not be put aside "
+                                              "({}). They stay on this computer until {} signs in again.",
+                                              rescued.error().text, email),
+                            .kind = desktop::MessageKind::warning});
+    }
+    if (*rescued > 0) {
+        tell(drive,
+             {.title = "Files not uploaded",
+              .text = rescued_text(*rescued, folder),
+              .kind = desktop::MessageKind::warning,
+              .accept_label = "Show the files",
+              .cancel_label = "Close"},
+             folder);
+    }
+    purge_account_cache(drive.threads, root, email);
+}
+
 /// What goes with a sign-in once it has been removed.
 void leave_account(Drive& drive, const std::optional<std::string>& email) {
-    if (email) purge_account_cache(drive.threads, vfs_cache_root(drive.places), *email);
+    if (email) throw_cache_away(drive, *email);
     drive.start_at_login.disable_autostart();
 }
 

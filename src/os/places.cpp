@@ -12,6 +12,10 @@ std::optional<Path> folder_from_variable(std::string_view name) {
     return folder;
 }
 
+Path music_folder(const Places& places) {
+    return places.profile / "Music" / "Tessolar";
+}
+
 Places discover_places(std::string_view identifier, std::string_view product_name) {
     const auto system = system_folders();
     const auto our_folder_in = [&](const std::optional<Path>& folder) {

@@ -23,6 +23,9 @@ struct Places {
     std::string computer_name;  ///< COMPUTERNAME; empty when unset or not valid Unicode.
 };
 
+/// Our folder in the user's Music folder. It holds the projects, and whatever else the user is to find.
+[[nodiscard]] Path music_folder(const Places& places);
+
 /// Asks the environment and the system. The application's own folders are named by `identifier`; one that the system
 /// cannot name becomes the folder `product_name` in the temporary folder.
 /// USERPROFILE, APPDATA and ProgramData hold on Linux too when they are set; else HOME and the XDG folders stand in.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "base/stop.h"
 #include "base/support/results.h"
 #include "base/unicode.h"
@@ -136,23 +139,66 @@ TEST(DriveCache, AQuitLeavesTheDeletionToTheNextLaunchsSweep) {
     EXPECT_EQ(test::names_in(root), std::vector<std::string>{});
 }
 
-TEST(DriveCache, FilesWaitingForTheirUploadAreCarriedOverToTheNextRun) {
+/// Lays a file into a run's cache as rclone does, with a note that says whether it waits for its upload, or none.
+void cache_file(const Path& account, std::string_view run, const Path& file, std::string_view bytes,
+                std::optional<bool> waiting, std::chrono::system_clock::time_point written) {
+    const auto data = account / "vfs" / to_path(run) / file;
+    must(os::create_folders(data.parent_path()));
+    must(os::write_file(data, bytes));
+    must(os::set_modified(data, written));
+    if (!waiting) return;
+    const auto note = account / "vfsMeta" / to_path(run) / file;
+    must(os::create_folders(note.parent_path()));
+    must(os::write_file(note, formatted("{{\n\t\"Size\": {},\n\t\"Dirty\": {}\n}}", bytes.size(), *waiting)));
+    must(os::set_modified(note, written));
+}
+
+/// Three runs of which the newest has made a cache and no more, as a run after a lost carry-over would.
+void lay_out_earlier_runs(const Path& ada) {
+    const auto day = std::chrono::sys_days(std::chrono::June / 1 / 2025);
+    cache_file(ada, "webdav{first}", "Songs/take.wav", "not uploaded", true, day + 1h);
+    cache_file(ada, "webdav{first}", "Songs/done.wav", "uploaded", false, day + 1h);
+    cache_file(ada, "webdav{first}", "Songs/mix.wav", "first mix", true, day + 1h);
+    cache_file(ada, "webdav{second}", "Songs/mix.wav", "second mix", true, day + 2h);
+    cache_file(ada, "webdav{second}", "Notes/cut off.txt", "written, not noted", std::nullopt, day + 2h);
+    must(os::create_folders(ada / "vfs" / "webdav{third}"));
+    must(os::create_folders(ada / "vfsMeta" / "webdav{third}"));
+}
+
+TEST(DriveCache, EveryFileThatEarlierRunsLeftWaitingIsCarriedOverToTheNextRun) {
     test::TempFolder folder;
     const auto ada = folder.path() / "ada";
     EXPECT_FALSE(has_earlier_cache(ada));
-    must(os::create_folders(ada / "vfs" / "webdav{old}" / "Songs"));
-    must(os::write_file(ada / "vfs" / "webdav{old}" / "Songs" / "take.wav", "not uploaded"));
-    must(os::create_folders(ada / "vfsMeta" / "webdav{old}"));
+    lay_out_earlier_runs(ada);
     EXPECT_TRUE(has_earlier_cache(ada));
 
-    must(carry_cache_over(ada, ":webdav{new}"));
-    EXPECT_EQ(must(os::read_file(ada / "vfs" / "webdav{new}" / "Songs" / "take.wav")), "not uploaded");
-    EXPECT_TRUE(os::is_folder(ada / "vfsMeta" / "webdav{new}"));
-    EXPECT_FALSE(os::exists(ada / "vfs" / "webdav{old}"));
+    for (const auto* time : {"first", "second"}) {
+        SCOPED_TRACE(time);
+        must(carry_cache_over(ada, ":webdav{new}"));
+        const auto files = ada / "vfs" / "webdav{new}";
+        EXPECT_EQ(must(os::read_file(files / "Songs" / "take.wav")), "not uploaded");
+        EXPECT_EQ(must(os::read_file(files / "Songs" / "mix.wav")), "second mix") << "the later write";
+        EXPECT_EQ(must(os::read_file(files / "Notes" / "cut off.txt")), "written, not noted");
+        EXPECT_FALSE(os::exists(files / "Songs" / "done.wav")) << "it is on the service";
+        EXPECT_TRUE(os::is_file(ada / "vfsMeta" / "webdav{new}" / "Songs" / "take.wav")) << "its note goes with it";
+        EXPECT_EQ(test::names_in(ada / "vfs"), std::vector<std::string>{"webdav{new}"});
+        EXPECT_EQ(test::names_in(ada / "vfsMeta"), std::vector<std::string>{"webdav{new}"});
+    }
+}
 
-    must(carry_cache_over(ada, ":webdav{new}"));
-    EXPECT_EQ(must(os::read_file(ada / "vfs" / "webdav{new}" / "Songs" / "take.wav")), "not uploaded")
-        << "a second time changes nothing";
+TEST(DriveCache, WaitingFilesOfEveryRunAreRescuedIntoAFolderAtTheirPaths) {
+    test::TempFolder folder;
+    const auto ada = folder.path() / "ada";
+    const auto rescue = folder.path() / "rescued";
+    EXPECT_EQ(must(rescue_pending_uploads(ada, rescue)), 0U) << "an account that never mounted";
+    lay_out_earlier_runs(ada);
+
+    EXPECT_EQ(must(rescue_pending_uploads(ada, rescue)), 3U);
+    EXPECT_EQ(must(os::read_file(rescue / "Songs" / "take.wav")), "not uploaded");
+    EXPECT_EQ(must(os::read_file(rescue / "Songs" / "mix.wav")), "second mix");
+    EXPECT_EQ(must(os::read_file(rescue / "Notes" / "cut off.txt")), "written, not noted");
+    EXPECT_FALSE(os::exists(rescue / "Songs" / "done.wav"));
+    EXPECT_TRUE(os::is_file(ada / "vfs" / "webdav{first}" / "Songs" / "take.wav")) << "a copy; the purge comes next";
 }
 
 }  // namespace

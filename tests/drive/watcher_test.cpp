@@ -62,8 +62,8 @@ TEST(DriveWatcher, HasRcloneForgetWhatChangedAndSignsOutWhenRejected) {
     EXPECT_EQ(questions[2].first, "c 2");
     EXPECT_EQ(questions[3].second, "Basic " + to_base64("ada@example.test:tsl_ada"));
     ASSERT_TRUE(ada.advance_until([&] { return ada.pages.shown.size() == 1; })) << "the setup page, last";
-    EXPECT_EQ(ada.orders(),
-              (std::vector<std::string>{R"(vfs/forget {"dir":"/Songs/My Demo","dir2":"/Samples"})", "core/quit {}"}))
+    EXPECT_EQ(ada.orders(), (std::vector<std::string>{R"(vfs/forget {"dir":"/Songs/My Demo","dir2":"/Samples"})",
+                                                      "vfs/stats {}", "core/quit {}"}))
         << "the first answer only tells where the feed stands";
     EXPECT_EQ(must(ada.account.load_sign_in()), std::nullopt);
     EXPECT_FALSE(ada.letters.in_use('P'));

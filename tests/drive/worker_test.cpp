@@ -6,10 +6,12 @@
 #include "base/text.h"
 #include "drive/actions.h"
 #include "drive/cache.h"
+#include "drive/sign_in.h"
 #include "drive/support/drive_computer.h"
 #include "drive/troubles.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/places.h"
 #include "os/support/temp_folder.h"
 
 namespace tessolar::test {
@@ -32,7 +34,7 @@ TEST(MountWorker, MountsWithSecretsOnlyInTheEnvironmentAndStopsForGood) {
     ASSERT_EQ(mounts.size(), 1U);
     const auto& mount = mounts.front();
     EXPECT_EQ(std::ranges::count_if(mount, [](const auto& line) { return line.starts_with("arg "); }), 19);
-    EXPECT_TRUE(holds(mount, "env RCLONE_WEBDAV_PASS=obscured-16"));
+    EXPECT_TRUE(holds(mount, "env RCLONE_WEBDAV_PASS="));
     EXPECT_TRUE(holds(mount, "env RCLONE_WEBDAV_USER=ada@example.test"));
     EXPECT_FALSE(holds(ada.runs().front(), "tsl_secret_token")) << "the token goes through the input";
     EXPECT_FALSE(holds(mount, "tsl_secret_token"));
@@ -91,40 +93,83 @@ TEST(MountWorker, AnExitThatNamesNothingKnownIsRetriedSilently) {
     EXPECT_EQ(ada.state(), MountState{connecting});
 }
 
-TEST(MountWorker, AnEarlierCacheThatCannotBeCarriedOverYetIsRetriedSilentlyAndNeverLeftBehind) {
-    const struct {
-        const char* trouble;
-        const char* remote;  ///< What the stand-in names the storage meanwhile.
-        bool target_taken;   ///< Whether a file stands where the cache must go.
-    } cases[] = {
-        {"the cache cannot be renamed", ":webdav{new}", true},
-        {"rclone does not name the storage", "fail", false},
-    };
-    for (const auto& [trouble, remote, target_taken] : cases) {
-        SCOPED_TRACE(trouble);
+TEST(MountWorker, EveryRunUploadsWhatTheRunsBeforeItLeftWaiting) {
+    DriveComputer ada;
+    ada.sign_in();
+    ada.script("mount serve\nuploads refuse\nwrite Songs/take.wav the only copy");
+    ada.drive.manager.start_mount("P:");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+
+    // The service refuses uploads until the fourth run: a quit, a killed program and a settings change come between.
+    ada.drive.manager.stop_mount();
+    ada.script("mount serve-until-told\nuploads refuse");
+    ada.drive.manager.start_mount("P:");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+    ada.tell_to_exit();
+    ASSERT_TRUE(ada.advance_until([&] { return ada.mounts().size() == 3 && ada.state().is_mounted(); }));
+    EXPECT_EQ(ada.uploaded("Songs/take.wav"), std::nullopt);
+
+    ada.script("mount serve");
+    ada.drive.manager.restart_if_active();
+    ASSERT_TRUE(ada.advance_until([&] { return ada.mounts().size() == 4 && ada.state().is_mounted(); }));
+    EXPECT_EQ(ada.uploaded("Songs/take.wav"), "the only copy");
+    const auto cache = drive::account_cache_dir(drive::vfs_cache_root(ada.places), "ada@example.test");
+    EXPECT_EQ(test::names_in(cache / "vfs").size(), 1U) << "the earlier runs' folders are cleared away";
+}
+
+TEST(MountWorker, AStartThatCannotTellWhereItsWaitingFilesGoIsRetriedSilentlyAndNeverGoesOnWithout) {
+    DriveComputer ada;
+    ada.sign_in();
+    ada.script("mount serve\nuploads refuse\nwrite take.wav not uploaded");
+    ada.drive.manager.start_mount("P:");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+    ada.drive.manager.stop_mount();
+
+    ada.script("mount serve\nremote fail");
+    ada.drive.manager.start_mount("P:");
+    std::vector<Instant> asked;
+    for (std::size_t count = 1; count <= 3; ++count) {
+        ASSERT_TRUE(ada.advance_until([&] { return ada.runs_of("rc").size() == count; }));
+        asked.push_back(ada.clock.steady_now());
+    }
+    EXPECT_EQ(ada.state(), MountState{connecting});
+    EXPECT_EQ(ada.mounts().size(), 1U) << "no run starts on a fresh cache";
+    EXPECT_GE(asked[1] - asked[0], 2s);
+    EXPECT_GE(asked[2] - asked[1], 4s);
+
+    ada.script("mount serve");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+    EXPECT_EQ(ada.uploaded("take.wav"), "not uploaded");
+}
+
+TEST(MountWorker, LeavingTheAccountPutsWhatWaitsForItsUploadWhereTheUserSeesIt) {
+    for (const bool rejected : {false, true}) {
+        SCOPED_TRACE(rejected ? "a rejected sign-in" : "a sign-out");
         DriveComputer ada;
         ada.sign_in();
-        const auto cache = drive::account_cache_dir(drive::vfs_cache_root(ada.places), "ada@example.test");
-        put_file(cache / "vfs" / "webdav{old}" / "take.wav", "not uploaded");
-        const auto carried = cache / "vfs" / "webdav{new}";
-        if (target_taken) put_file(carried, "");
-        ada.script(formatted("mount serve\nremote {}", remote));
+        ada.script(rejected ? "mount serve-until-told\nuploads refuse\nwrite Songs/take.wav the only copy\n"
+                              "errors Failed: 401 Unauthorized\\n"
+                            : "mount serve\nuploads refuse\nwrite Songs/take.wav the only copy");
         ada.drive.manager.start_mount("P:");
-
-        std::vector<Instant> asked;
-        for (std::size_t count = 1; count <= 3; ++count) {
-            ASSERT_TRUE(ada.advance_until([&] { return ada.runs_of("backend").size() == count; }));
-            asked.push_back(ada.clock.steady_now());
-        }
-        EXPECT_EQ(ada.state(), MountState{connecting});
-        EXPECT_TRUE(ada.mounts().empty()) << "no run starts on a fresh cache";
-        EXPECT_GE(asked[1] - asked[0], 2s);
-        EXPECT_GE(asked[2] - asked[1], 4s);
-
-        if (target_taken) must(os::remove_file(carried));
-        ada.script("mount serve\nremote :webdav{new}");
         ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
-        EXPECT_EQ(contents_of(carried / "take.wav"), "not uploaded");
+
+        if (rejected) {
+            ada.tell_to_exit();
+            ASSERT_TRUE(ada.advance_until([&] { return ada.state() == MountState{signed_out}; }));
+        } else {
+            must(drive::sign_out_device(ada.drive));
+        }
+        ASSERT_TRUE(ada.advance_until([&] { return ada.dialogs.messages.size() == 1; }));
+        const auto rescued = test::names_in(os::music_folder(ada.places) / "Drive files not uploaded");
+        ASSERT_EQ(rescued.size(), 1U);
+        const auto folder = os::music_folder(ada.places) / "Drive files not uploaded" / rescued.front();
+        EXPECT_EQ(contents_of(folder / "Songs" / "take.wav"), "the only copy");
+        EXPECT_EQ(
+            ada.dialogs.messages.all().front().text,
+            formatted("A file on the drive had not been uploaded when this computer was signed out. It is kept in "
+                      "{}.",
+                      folder));
+        EXPECT_FALSE(os::exists(drive::account_cache_dir(drive::vfs_cache_root(ada.places), "ada@example.test")));
     }
 }
 

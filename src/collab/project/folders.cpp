@@ -22,10 +22,6 @@ constexpr std::string_view folder_settings =
     "IconFile=Ableton Project Info\\AProject.ico\r\n"
     "IconIndex=0\r\n";
 
-Path music_folder(const os::Places& places) {
-    return places.profile / "Music" / "Tessolar";
-}
-
 /// 12 for the installation "Live 12 Suite".
 std::optional<std::uint32_t> live_number(std::string_view installation) {
     constexpr std::string_view prefix = "Live ";
@@ -66,11 +62,11 @@ bool provide_folder_settings(const Path& folder) {
 }  // namespace
 
 Path projects_root(const os::Places& places) {
-    return music_folder(places) / "Projects";
+    return os::music_folder(places) / "Projects";
 }
 
 Path read_only_root(const os::Places& places) {
-    return music_folder(places) / "Read-only";
+    return os::music_folder(places) / "Read-only";
 }
 
 Path projects_list_path(const os::Places& places) {

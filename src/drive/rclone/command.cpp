@@ -78,10 +78,14 @@ os::Command rclone_mount_invocation(const Path& rclone, const MountParams& param
 }
 
 std::optional<std::string> rclone_remote_name(const os::Command& mount) {
-    auto question = drive_program_command(mount.program, {"backend", "features", remote});
+    // "backend features" would name the storage without the part that the settings add, which the cache's name has.
+    auto question =
+        drive_program_command(mount.program, {"rc", "--loopback", "operations/fsinfo", formatted("fs={}", remote)});
     question.environment = mount.environment;
-    const auto features = json::parse(answer_of(std::move(question)).value_or(""));
-    return features ? (*features)["Name"].as_string() : std::nullopt;
+    const auto info = json::parse(answer_of(std::move(question)).value_or(""));
+    auto name = info ? (*info)["Name"].as_string() : std::nullopt;
+    if (name && name->empty()) return std::nullopt;
+    return name;
 }
 
 Result<std::unique_ptr<os::Child>> start_drive_program(const os::Command& command) {

@@ -34,7 +34,8 @@ Result<std::string> rclone_obscure(const Path& rclone, std::string_view password
 
 [[nodiscard]] os::Command rclone_mount_invocation(const Path& rclone, const MountParams& params);
 
-/// The name by which rclone will know the storage of this mount, such as ":webdav{sZPjI}", if it tells.
+/// The name by which rclone will know the storage of this mount, such as ":webdav{sZPjI}", if it tells. It names the
+/// mount's cache folders, and depends on the storage's settings, the obscured password among them. Asks no network.
 [[nodiscard]] std::optional<std::string> rclone_remote_name(const os::Command& mount);
 
 /// `os::Child::start`, failing with a user text.

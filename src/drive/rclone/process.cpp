@@ -12,6 +12,8 @@ namespace tessolar::drive {
 namespace {
 
 constexpr Duration rc_quit_wait = 5s;
+/// The user may have just saved a file to the drive that no other place holds yet.
+constexpr Duration upload_wait = 15s;
 
 }  // namespace
 
@@ -33,6 +35,8 @@ DriveProcess::DriveProcess(std::unique_ptr<os::Child> child, RcEndpoint rc, std:
     : child_(std::move(child)), rc_(std::move(rc)), output_read_(std::move(output_read)) {}
 
 void DriveProcess::quit(Clock& clock) const {
+    // A program that does not tell has nothing to wait for, or cannot be helped by waiting.
+    wait_until(clock, upload_wait, drive_poll_interval, [this] { return uploads_waiting(rc_).value_or(0) == 0; });
     std::ignore = rc_call(rc_, "core/quit", json::Object{});
     wait_until(clock, rc_quit_wait, drive_poll_interval, [this] { return has_exited(); });
 }

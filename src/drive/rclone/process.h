@@ -32,7 +32,8 @@ public:
     [[nodiscard]] bool has_exited() const { return child_->wait_for(0ms).has_value(); }
     [[nodiscard]] std::string latest_output() const { return tail_.text(); }
 
-    /// Asks the program to quit and gives it time to, which can take 10 s in all.
+    /// Gives the uploads that are under way or waiting a while to end, then asks the program to quit and gives it
+    /// time to: 20 s in all at most. What is still waiting stays in the cache, for the next run to upload.
     void quit(Clock& clock) const;
     /// Ends the program if it still runs, and returns when its last words have been read.
     void finish();

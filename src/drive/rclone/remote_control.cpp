@@ -6,6 +6,7 @@
 #include "base/encoding.h"
 #include "base/random.h"
 #include "http/client.h"
+#include "json/read.h"
 #include "json/write.h"
 #include "os/tcp.h"
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::size_t password_bytes = 36;
 constexpr Duration call_limit = 5s;
+/// Its answers are small; anything larger is not rclone speaking.
+constexpr std::size_t answer_limit = 1 << 20;
 
 }  // namespace
 
@@ -23,7 +26,7 @@ Result<RcEndpoint> new_rc_endpoint() {
     return RcEndpoint{listener->port(), to_base64_url(random_bytes(password_bytes))};
 }
 
-Result<> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::Value& body) {
+Result<json::Value> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::Value& body) {
     http::Options options;
     options.overall_timeout = call_limit;
 
@@ -34,10 +37,24 @@ Result<> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::
                        {"Content-Type", "application/json"}};
     request.body = json::compact(body);
 
-    const auto answer = http::Client(std::move(options)).send(std::move(request));
+    auto answer = http::Client(std::move(options)).send(std::move(request));
     if (!answer) return fail("rc {} could not connect", path);
     if (answer->status() >= 400) return fail("rc {} answered {}", path, answer->status());
-    return {};
+    const auto text = answer->read_all(answer_limit);
+    if (!text) return fail("rc {} could not connect", path);
+    auto value = json::parse(*text);
+    if (!value) return fail("rc {} answered something else than JSON", path);
+    return *std::move(value);
+}
+
+std::optional<std::uint64_t> uploads_waiting(const RcEndpoint& endpoint) {
+    const auto stats = rc_call(endpoint, "vfs/stats", json::Object{});
+    if (!stats) return std::nullopt;
+    const auto& cache = (*stats)["diskCache"];
+    const auto queued = cache["uploadsQueued"].as_u64();
+    const auto in_progress = cache["uploadsInProgress"].as_u64();
+    if (!queued || !in_progress) return std::nullopt;
+    return *queued + *in_progress;
 }
 
 }  // namespace tessolar::drive

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,11 @@ struct RcEndpoint {
 /// A loopback port that is free just now, and a new password.
 Result<RcEndpoint> new_rc_endpoint();
 
-/// Gives an order, such as "core/quit". Takes 5 s at most.
-Result<> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::Value& body);
+/// Gives an order, such as "core/quit", and gives its answer. Takes 5 s at most.
+Result<json::Value> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::Value& body);
+
+/// How many files the running program has still to upload, counting those that it is uploading; nothing when it
+/// does not tell.
+[[nodiscard]] std::optional<std::uint64_t> uploads_waiting(const RcEndpoint& endpoint);
 
 }  // namespace tessolar::drive

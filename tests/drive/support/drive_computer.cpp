@@ -21,6 +21,7 @@ using namespace std::chrono_literals;
 
 os::Places places_in(const Path& home) {
     return {
+        .profile = home / "profile",
         .config = home / "config",
         .data = home / "data",
         .local_data = home / "local",
@@ -56,6 +57,11 @@ DriveComputer::~DriveComputer() {
 
 void DriveComputer::sign_in(const std::string& email, const std::string& token) {
     must(account.store_sign_in({email, token}, "device-1"));
+}
+
+std::optional<std::string> DriveComputer::uploaded(const Path& file) const {
+    auto contents = os::read_file(places.program_folder / "uploaded" / file);
+    return contents ? std::optional(*std::move(contents)) : std::nullopt;
 }
 
 void DriveComputer::script(const std::string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ public:
     /// Those whose first argument was this, such as "mount".
     [[nodiscard]] std::vector<std::vector<std::string>> runs_of(std::string_view command) const;
     [[nodiscard]] std::vector<std::vector<std::string>> mounts() const { return runs_of("mount"); }
+    /// A file as the stand-in has uploaded it.
+    [[nodiscard]] std::optional<std::string> uploaded(const Path& file) const;
     /// What the stand-in's remote control was told, one "PATH BODY" each.
     [[nodiscard]] std::vector<std::string> orders() const;
 
