@@ -1,6 +1,6 @@
 // A computer's network drive, as its user and as the service see it.
-import { accessSync, constants, existsSync, readFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { accessSync, constants, existsSync, readdirSync, readFileSync } from "node:fs";
+import { dirname, join, sep } from "node:path";
 import { findProcesses } from "./processes.mjs";
 import { until } from "./wait.mjs";
 
@@ -24,6 +24,29 @@ export class Drive {
   /** On Linux a drive letter is a folder. */
   path(path = "", letter = "P") {
     return join(this.data, "drives", letter, path);
+  }
+
+  /** Whether rclone's cache holds the file at `path` as not uploaded yet. */
+  isWaiting(path) {
+    const cache = join(this.data, "vfs");
+    if (!existsSync(cache)) return false;
+    // Each account's folder holds the files under "vfs" and rclone's note on each under "vfsMeta", by run.
+    return readdirSync(cache, { recursive: true }).some((entry) => {
+      const parts = entry.split(sep);
+      if (parts[1] !== "vfsMeta" || parts.slice(3).join("/") !== path) return false;
+      return /"Dirty": true/.test(readFileSync(join(cache, entry), "utf8"));
+    });
+  }
+
+  /** The text of a file that signing out has put aside, or undefined. */
+  rescued(path) {
+    const folder = join(this.computer.home, "Music", "Tessolar", "Drive files not uploaded");
+    if (!existsSync(folder)) return undefined;
+    for (const stamp of readdirSync(folder)) {
+      const file = join(folder, stamp, path);
+      if (existsSync(file)) return readFileSync(file, "utf8");
+    }
+    return undefined;
   }
 
   /** Whether the system lists a mount for the letter, be it a working one or a stale one. */

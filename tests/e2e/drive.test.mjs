@@ -79,3 +79,39 @@ sandboxTest("a killed program takes rclone with it, and the next start mounts ag
   await ana.drive.reach("mounted");
   assert.equal(ana.drive.processes().length, 1);
 });
+
+const KEPT = "a file that the service refuses survives a quit and a kill, and reaches the service after the next start";
+
+sandboxTest(KEPT, async ({ ana, context }) => {
+  if (!(await mount(ana, context))) return;
+
+  for (const [file, end] of [
+    ["before a quit.txt", () => ana.quit()],
+    ["before a kill.txt", () => ana.program.stop("SIGKILL")],
+  ]) {
+    await ana.drive.limitStorage(0);
+    writeFileSync(ana.drive.path(file), `written ${file}`);
+    await until(`rclone to hold ${file}`, () => ana.drive.isWaiting(file));
+    await end();
+    await until("no rclone", () => ana.drive.processes().length === 0);
+    assert.equal(await ana.drive.stored(file), null);
+
+    await ana.drive.limitStorage(1 << 30);
+    await ana.launch();
+    await ana.drive.reach("mounted");
+    await until(`${file} to reach the service`, async () => (await ana.drive.stored(file)) === `written ${file}`);
+  }
+});
+
+sandboxTest("signing out while a file waits for its upload puts it where the user sees it", async ({ ana, context }) => {
+  if (!(await mount(ana, context))) return;
+
+  await ana.drive.limitStorage(0);
+  mkdirSync(ana.drive.path("Notes"));
+  writeFileSync(ana.drive.path("Notes/idea.txt"), "the only copy");
+  await until("rclone to hold the file", () => ana.drive.isWaiting("Notes/idea.txt"));
+
+  assert.equal(await ana.view.invoke("sign_out_device"), null);
+  assert.equal(ana.drive.rescued("Notes/idea.txt"), "the only copy");
+  await ana.desktop.window(/^Files not uploaded$/);
+});
