@@ -45,16 +45,15 @@ void throw_cache_away(Drive& drive, std::string_view email) {
                                               rescued.error().text, email),
                             .kind = desktop::MessageKind::warning});
     }
-    if (*rescued > 0) {
-        tell(drive,
-             {.title = "Files not uploaded",
-              .text = rescued_text(*rescued, folder),
-              .kind = desktop::MessageKind::warning,
-              .accept_label = "Show the files",
-              .cancel_label = "Close"},
-             folder);
-    }
     purge_account_cache(drive.threads, root, email);
+    if (*rescued == 0) return;
+    tell(drive,
+         {.title = "Files not uploaded",
+          .text = rescued_text(*rescued, folder),
+          .kind = desktop::MessageKind::warning,
+          .accept_label = "Show the files",
+          .cancel_label = "Close"},
+         folder);
 }
 
 /// What goes with a sign-in once it has been removed.
