@@ -36,7 +36,7 @@ std::string rescued_text(std::size_t count, const Path& folder) {
 void throw_cache_away(Drive& drive, std::string_view email) {
     const auto root = vfs_cache_root(drive.places);
     const auto folder =
-        os::music_folder(drive.places) / "Drive files not uploaded" / to_path(format_utc_timestamp(drive.clock.now()));
+        os::music_folder(drive.places) / "Drive files not uploaded" / to_path(Stamps(drive.clock).next_stamp());
     const auto rescued = rescue_pending_uploads(account_cache_dir(root, email), folder);
     if (!rescued) {
         return tell(drive, {.title = "Files not uploaded",
