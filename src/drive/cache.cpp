@@ -4,8 +4,11 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "base/encoding.h"
+#include "base/random.h"
 #include "base/sha256.h"
 #include "base/stop.h"
 #include "base/unicode.h"
@@ -31,8 +34,12 @@ Path name_for(const RunCache& earlier, std::string_view remote_name) {
     return to_path(name.substr(0, name.find('{')).append(remote_name.substr(settings)));
 }
 
-Result<void, os::Error> remove_if_there(const Path& folder) {
-    return os::exists(folder) ? os::remove_tree(folder) : Result<void, os::Error>{};
+/// Gives the coming run whichever of the earlier run's folders it has none of yet, with all that they hold.
+Result<void, os::Error> take_over(const RunCache& earlier, const RunCache& coming) {
+    for (const auto& [from, to] : {std::pair{earlier.files, coming.files}, std::pair{earlier.notes, coming.notes}}) {
+        if (os::is_folder(from) && !os::exists(to)) TRY(os::rename_path(from, to));
+    }
+    return {};
 }
 
 bool is_real_dir(const Path& root, const Path& path) {
@@ -56,6 +63,13 @@ void delete_cache_folder(const Path& root, const Path& folder) {
     std::ignore = os::remove_tree_while(folder, [may_stop] { return !(may_stop && stop_requested()); });
 }
 
+/// Moves a folder aside at once, and deletes it in the background.
+void throw_away(Threads& threads, const Path& root, const Path& folder) {
+    const auto trash = root / formatted("{}{}-{}", trash_prefix, os::process_id(), to_lower_hex(random_bytes(4)));
+    const auto doomed = os::rename_path(folder, trash) ? trash : folder;
+    threads.spawn("drive cache purge", [root, doomed] { delete_cache_folder(root, doomed); });
+}
+
 }  // namespace
 
 Path vfs_cache_root(const os::Places& places) {
@@ -70,34 +84,37 @@ bool has_earlier_cache(const Path& account_dir) {
     return !run_caches_in(account_dir).empty();
 }
 
-Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_view remote_name) {
+Result<void, os::Error> carry_cache_over(Threads& threads, const Path& account_dir, std::string_view remote_name) {
+    // The newest run's cache is taken over whole, so that what it holds need not be fetched again.
     for (const auto& earlier : run_caches_in(account_dir)) {
         const auto coming = run_cache_named(account_dir, name_for(earlier, remote_name));
         if (earlier.files == coming.files) continue;
-        // What has been uploaded is on the service, and the cache fetches it again when it is read.
+        TRY(take_over(earlier, coming));
         TRY(move_pending_uploads(earlier, coming));
-        TRY(remove_if_there(earlier.files));
-        TRY(remove_if_there(earlier.notes));
+        // The rest is on the service. A folder that stays is only looked through again at the next start.
+        for (const auto& folder : {earlier.files, earlier.notes}) {
+            if (os::exists(folder)) throw_away(threads, account_dir.parent_path(), folder);
+        }
     }
     return {};
 }
 
-Result<std::size_t, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder) {
-    std::set<Path> rescued;
+Result<RescuedUploads, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder) {
+    // Newest first, so that of two copies of one file the one noted later stays.
+    std::set<Path> copied;
+    std::set<Path> incomplete;
     for (const auto& cache : run_caches_in(account_dir)) {
-        TRY_ASSIGN(const auto files, rescue_pending_uploads(cache, folder));
-        rescued.insert(files.begin(), files.end());
+        TRY_ASSIGN(const auto outcome, copy_pending_uploads(cache, folder));
+        copied.insert(outcome.copied.begin(), outcome.copied.end());
+        incomplete.insert(outcome.incomplete.begin(), outcome.incomplete.end());
     }
-    return rescued.size();
+    for (const auto& file : copied) TRY(os::flush_folder((folder / file).parent_path()));
+    return RescuedUploads{.copied = copied.size(), .left = incomplete.size()};
 }
 
 void purge_account_cache(Threads& threads, const Path& root, std::string_view email) {
     const auto folder = account_cache_dir(root, email);
-    if (!is_real_dir(root, folder)) return;
-
-    const auto trash = root / formatted("{}{}-{}", trash_prefix, folder.filename(), os::process_id());
-    const auto doomed = os::rename_path(folder, trash) ? trash : folder;
-    threads.spawn("drive cache purge", [root, doomed] { delete_cache_folder(root, doomed); });
+    if (is_real_dir(root, folder)) throw_away(threads, root, folder);
 }
 
 void sweep_trash_dirs(const Path& root) {

@@ -23,14 +23,20 @@ namespace tessolar::drive {
 [[nodiscard]] bool has_earlier_cache(const Path& account_dir);
 
 /// rclone files its cache under a name that it derives from its settings, and the obscured password among them differs
-/// at every run. This gives the coming run, under `remote_name`, every file that earlier runs have left waiting for its
-/// upload, and clears the rest of theirs away; without it, such a file would never be uploaded. Can be repeated after
-/// it has failed halfway.
-Result<void, os::Error> carry_cache_over(const Path& account_dir, std::string_view remote_name);
+/// at every run. This gives the coming run, under `remote_name`, the newest earlier run's cache and every file that the
+/// others left waiting for its upload, and throws the rest away in the background; without it, such a file would never
+/// be uploaded. Can be repeated after it has failed halfway.
+Result<void, os::Error> carry_cache_over(Threads& threads, const Path& account_dir, std::string_view remote_name);
 
-/// Copies every file of the account's cache that waits for its upload into `folder`, at its path under the drive, and
-/// gives how many there are. Stop the drive first.
-Result<std::size_t, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder);
+struct RescuedUploads {
+    std::size_t copied = 0;
+    /// Files of which only the changed parts are on this computer, and the rest on the service.
+    std::size_t left = 0;
+};
+
+/// Copies every whole file of the account's cache that waits for its upload into `folder`, at its path under the
+/// drive, and flushes them. Stop the drive first.
+Result<RescuedUploads, os::Error> rescue_pending_uploads(const Path& account_dir, const Path& folder);
 
 /// Throws the account's cache away: moves it aside now, and deletes it in the background. Stop the drive first, and
 /// rescue what waits for its upload.

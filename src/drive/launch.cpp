@@ -52,7 +52,7 @@ Result<Launch, LaunchFailure> launch_drive_program(Drive& drive, Generation gene
 
     // Only now is it certain that no other run uses the cache.
     const auto spawn = [&]() -> Result<std::shared_ptr<DriveProcess>, LaunchFailure> {
-        if (remote_name && !carry_cache_over(params.cache_dir, *remote_name)) return fail_in_passing();
+        if (remote_name && !carry_cache_over(drive.threads, params.cache_dir, *remote_name)) return fail_in_passing();
         drive.tray.set_tray_notice(std::nullopt);
         return DriveProcess::spawn_drive_program(drive.threads, mount, params.rc,
                                                  LimitReader{drive.threads, drive.tray, drive.dialogs, drive.pages});

@@ -1,6 +1,9 @@
 #include "drive/pending_uploads.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -11,6 +14,8 @@
 namespace tessolar::drive {
 
 namespace {
+
+using Time = std::chrono::system_clock::time_point;
 
 constexpr const char* files_folder = "vfs";
 constexpr const char* notes_folder = "vfsMeta";
@@ -35,28 +40,63 @@ Result<std::vector<Path>, os::Error> files_under(const Path& root) {
     return files;
 }
 
-/// What a note says of its file's upload: nothing when it cannot be read, which counts as waiting.
-std::optional<bool> says_waiting(const Path& note) {
-    const auto text = os::read_file(note);
-    if (!text) return std::nullopt;
+/// What rclone's note on a file says, as far as it can be read.
+struct Note {
+    /// Nothing when the note cannot be read, which counts as waiting.
+    std::optional<bool> waiting;
+    /// Whether the parts of the file that the cache holds run from its start to its end.
+    bool whole = false;
+};
+
+bool covers_the_whole(const json::Value& note) {
+    const auto size = note["Size"].as_u64();
+    if (!size) return false;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> parts;
+    for (const auto& part : note["Rs"].elements()) {
+        const auto start = part["Pos"].as_u64();
+        const auto length = part["Size"].as_u64();
+        if (!start || !length) return false;
+        parts.emplace_back(*start, *start + *length);
+    }
+    std::ranges::sort(parts);
+    std::uint64_t held = 0;
+    for (const auto& [start, end] : parts) {
+        if (start > held) return false;
+        held = std::max(held, end);
+    }
+    return held >= *size;
+}
+
+Note read_note(const Path& path) {
+    const auto text = os::read_file(path);
+    if (!text) return {};
     const auto value = json::parse(*text);
-    if (!value) return std::nullopt;
-    return (*value)["Dirty"].as_bool();
+    if (!value) return {};
+    return {(*value)["Dirty"].as_bool(), covers_the_whole(*value)};
 }
 
-/// Whether `target` is missing, or older than `source`. A source that is not there is never newer.
-bool is_newer_than(const Path& source, const Path& target) {
-    const auto from = os::file_info(source);
-    if (!from) return false;
-    const auto there = os::file_info(target);
-    return !there || there->modified < from->modified;
+/// When the file was last noted: by its note, or by the file itself when it has none yet.
+std::optional<Time> noted_at(const RunCache& cache, const Path& file) {
+    for (const auto& path : {cache.notes / file, cache.files / file}) {
+        if (const auto info = os::file_info(path)) return info->modified;
+    }
+    return std::nullopt;
 }
 
-/// Moves one file to its place in another cache, unless that place holds a later one.
-Result<void, os::Error> move_unless_later_there(const Path& source, const Path& target) {
-    if (!is_newer_than(source, target)) return {};
+Result<void, os::Error> move_if_there(const Path& source, const Path& target) {
+    if (!os::exists(source)) return {};
     TRY(os::create_folders(target.parent_path()));
     return os::rename_path(source, target);
+}
+
+/// Moves a file with its note, so that the two always belong together. A note that a cut-off move has left behind
+/// goes after its file.
+Result<void, os::Error> move_pending_upload(const RunCache& from, const RunCache& to, const Path& file) {
+    const auto there = noted_at(to, file);
+    if (there && *there >= noted_at(from, file)) return {};
+    if (os::exists(from.files / file) && !os::exists(from.notes / file)) std::ignore = os::remove_file(to.notes / file);
+    TRY(move_if_there(from.files / file, to.files / file));
+    return move_if_there(from.notes / file, to.notes / file);
 }
 
 }  // namespace
@@ -68,9 +108,17 @@ std::vector<RunCache> run_caches_in(const Path& account_dir) {
             if (entry.kind == os::FileKind::folder) names.insert(entry.path.filename());
         }
     }
-    std::vector<RunCache> caches;
-    for (const auto& name : names) caches.push_back(run_cache_named(account_dir, name));
-    return caches;
+    std::vector<std::pair<Time, RunCache>> caches;
+    for (const auto& name : names) {
+        auto cache = run_cache_named(account_dir, name);
+        const auto written = std::max(os::file_info(cache.files).value_or(os::FileInfo{}).modified,
+                                      os::file_info(cache.notes).value_or(os::FileInfo{}).modified);
+        caches.emplace_back(written, std::move(cache));
+    }
+    std::ranges::stable_sort(caches, std::ranges::greater{}, &std::pair<Time, RunCache>::first);
+    std::vector<RunCache> newest_first;
+    for (auto& [written, cache] : caches) newest_first.push_back(std::move(cache));
+    return newest_first;
 }
 
 RunCache run_cache_named(const Path& account_dir, const Path& name) {
@@ -79,40 +127,47 @@ RunCache run_cache_named(const Path& account_dir, const Path& name) {
 
 Result<std::vector<Path>, os::Error> pending_uploads(const RunCache& cache) {
     TRY_ASSIGN(auto files, files_under(cache.files));
-    std::erase_if(files, [&](const Path& file) { return says_waiting(cache.notes / file) == false; });
-
-    // rclone writes a file before its note; a note of a file that is gone still belongs with it.
     TRY_ASSIGN(const auto notes, files_under(cache.notes));
-    for (const auto& note : notes) {
-        if (says_waiting(cache.notes / note) != false && !os::exists(cache.files / note)) files.push_back(note);
+    const std::set<Path> noted(notes.begin(), notes.end());
+    std::set<Path> waiting;
+    for (auto& file : files) {
+        if (!noted.contains(file) || read_note(cache.notes / file).waiting != false) waiting.insert(std::move(file));
     }
-    std::ranges::sort(files);
-    files.erase(std::ranges::unique(files).begin(), files.end());
-    return files;
+    // rclone writes a file before its note; a note of a file that is gone belongs with a file that a cut-off move took.
+    for (const auto& note : notes) {
+        if (!waiting.contains(note) && !os::exists(cache.files / note) &&
+            read_note(cache.notes / note).waiting != false)
+            waiting.insert(note);
+    }
+    return std::vector<Path>(waiting.begin(), waiting.end());
 }
 
 Result<void, os::Error> move_pending_uploads(const RunCache& from, const RunCache& to) {
     TRY_ASSIGN(const auto files, pending_uploads(from));
-    for (const auto& file : files) {
-        TRY(move_unless_later_there(from.files / file, to.files / file));
-        TRY(move_unless_later_there(from.notes / file, to.notes / file));
-    }
+    for (const auto& file : files) TRY(move_pending_upload(from, to, file));
     return {};
 }
 
-Result<std::vector<Path>, os::Error> rescue_pending_uploads(const RunCache& from, const Path& folder) {
-    TRY_ASSIGN(auto files, pending_uploads(from));
-    std::erase_if(files, [&](const Path& file) { return !os::is_file(from.files / file); });
+Result<CopiedUploads, os::Error> copy_pending_uploads(const RunCache& from, const Path& folder) {
+    TRY_ASSIGN(const auto files, pending_uploads(from));
+    CopiedUploads outcome;
     for (const auto& file : files) {
         const auto source = from.files / file;
+        if (!os::is_file(source)) continue;
+        // A file that was never noted has only the bytes that the cache holds, wherever it is asked for.
+        const auto note = from.notes / file;
+        if (os::exists(note) && !read_note(note).whole) {
+            outcome.incomplete.push_back(file);
+            continue;
+        }
         const auto target = folder / file;
-        if (is_newer_than(source, target)) {
+        if (!os::exists(target)) {
             TRY(os::create_folders(target.parent_path()));
-            // A copy, since the folder may lie on another disk. The cache goes only once all are safe.
             TRY(os::copy_file(source, target));
         }
+        outcome.copied.push_back(file);
     }
-    return files;
+    return outcome;
 }
 
 }  // namespace tessolar::drive

@@ -9,6 +9,7 @@
 #include "base/stamps.h"
 #include "drive/cache.h"
 #include "os/places.h"
+#include "os/temporary.h"
 
 namespace tessolar::drive {
 
@@ -31,40 +32,44 @@ std::string rescued_text(std::size_t count, const Path& folder) {
         folder);
 }
 
+desktop::Message kept_in_cache(std::string text) {
+    return {.title = "Files not uploaded", .text = std::move(text), .kind = desktop::MessageKind::warning};
+}
+
 /// Throws the account's cache away, once whatever in it is on no other place is where the user can find it. A cache
-/// of which that fails stays, and the next sign-in of the account uploads it.
+/// of which that cannot be done stays, and the next sign-in of the account uploads what it holds.
 void throw_cache_away(Drive& drive, std::string_view email) {
     const auto root = vfs_cache_root(drive.places);
-    const auto folder =
-        os::music_folder(drive.places) / "Drive files not uploaded" / to_path(Stamps(drive.clock).next_stamp());
-    const auto rescued = rescue_pending_uploads(account_cache_dir(root, email), folder);
+    auto folder = os::Temporary::folder(os::music_folder(drive.places) / "Drive files not uploaded" /
+                                        to_path(Stamps(drive.clock).next_stamp()));
+    const auto rescued = rescue_pending_uploads(account_cache_dir(root, email), folder.path());
     if (!rescued) {
-        return tell(drive, {.title = "Files not uploaded",
-                            .text = formatted("Files on the drive that had not been uploaded could not be put aside "
-                                              "({}). They stay on this computer until {} signs in again.",
-                                              rescued.error().text, email),
-                            .kind = desktop::MessageKind::warning});
+        return tell(drive, kept_in_cache(formatted("Files on the drive that had not been uploaded could not be put "
+                                                   "aside ({}). They stay on this computer until {} signs in again.",
+                                                   rescued.error().text, email)));
     }
+    if (rescued->left > 0) {
+        return tell(drive, kept_in_cache(formatted("Files on the drive had not been uploaded when this computer was "
+                                                   "signed out, and parts of them are only on the service. They stay "
+                                                   "on this computer until {} signs in again.",
+                                                   email)));
+    }
+    folder.keep();
     purge_account_cache(drive.threads, root, email);
-    if (*rescued == 0) return;
+    if (rescued->copied == 0) return;
     tell(drive,
          {.title = "Files not uploaded",
-          .text = rescued_text(*rescued, folder),
+          .text = rescued_text(rescued->copied, folder.path()),
           .kind = desktop::MessageKind::warning,
           .accept_label = "Show the files",
           .cancel_label = "Close"},
-         folder);
+         folder.path());
 }
 
 /// What goes with a sign-in once it has been removed.
 void leave_account(Drive& drive, const std::optional<std::string>& email) {
     if (email) throw_cache_away(drive, *email);
     drive.start_at_login.disable_autostart();
-}
-
-void start_again_unless_dismounted(Drive& drive) {
-    const std::scoped_lock choosing(drive.choice_lock);
-    if (!drive.settings.load_settings().dismounted) drive.manager.start_mount(drive.settings.mount_location());
 }
 
 }  // namespace
@@ -91,8 +96,13 @@ Result<> sign_out_device(Drive& drive) {
 void handle_drive_sign_in_rejected(Drive& drive, Generation generation, const std::optional<std::string>& token) {
     if (!drive.manager.stop_if_current(generation, {MountState::Kind::signed_out})) return;
 
+    // So that no start can take up the cache while it is thrown away.
+    const std::scoped_lock choosing(drive.choice_lock);
     const auto outcome = drive.account.remove_rejected_sign_in(token);
-    if (outcome && !outcome->removed) return start_again_unless_dismounted(drive);
+    if (outcome && !outcome->removed) {
+        if (!drive.settings.load_settings().dismounted) drive.manager.start_mount(drive.settings.mount_location());
+        return;
+    }
     if (outcome) leave_account(drive, outcome->email);
     drive.tray.post_tray_refresh();
     drive.pages.open_setup_page();

@@ -7,6 +7,7 @@
 
 #include "base/stop.h"
 #include "base/support/results.h"
+#include "base/threads.h"
 #include "base/unicode.h"
 #include "drive/cache.h"
 #include "drive/location.h"
@@ -139,66 +140,98 @@ TEST(DriveCache, AQuitLeavesTheDeletionToTheNextLaunchsSweep) {
     EXPECT_EQ(test::names_in(root), std::vector<std::string>{});
 }
 
-/// Lays a file into a run's cache as rclone does, with a note that says whether it waits for its upload, or none.
+const auto day = std::chrono::sys_days(std::chrono::June / 1 / 2025);
+
+/// Lays a file into a run's cache as rclone does, with a note that says whether it waits for its upload, unless the
+/// run was cut off before it wrote one. A file that was changed before all of it was fetched holds only `held` bytes.
 void cache_file(const Path& account, std::string_view run, const Path& file, std::string_view bytes,
-                std::optional<bool> waiting, std::chrono::system_clock::time_point written) {
+                std::optional<bool> waiting, std::chrono::system_clock::time_point noted,
+                std::optional<std::size_t> held = std::nullopt) {
     const auto data = account / "vfs" / to_path(run) / file;
     must(os::create_folders(data.parent_path()));
     must(os::write_file(data, bytes));
-    must(os::set_modified(data, written));
+    must(os::set_modified(data, day));
     if (!waiting) return;
     const auto note = account / "vfsMeta" / to_path(run) / file;
     must(os::create_folders(note.parent_path()));
-    must(os::write_file(note, formatted("{{\n\t\"Size\": {},\n\t\"Dirty\": {}\n}}", bytes.size(), *waiting)));
-    must(os::set_modified(note, written));
+    must(os::write_file(note, formatted(R"({{"Size": {}, "Rs": [{{"Pos": 0, "Size": {}}}], "Dirty": {}}})",
+                                        bytes.size(), held.value_or(bytes.size()), *waiting)));
+    must(os::set_modified(note, noted));
 }
 
-/// Three runs of which the newest has made a cache and no more, as a run after a lost carry-over would.
+void set_written(const Path& account, std::string_view run, std::chrono::system_clock::time_point written) {
+    for (const auto* folder : {"vfs", "vfsMeta"}) {
+        if (os::exists(account / folder / to_path(run)))
+            must(os::set_modified(account / folder / to_path(run), written));
+    }
+}
+
+/// Three runs, the newest with only what was uploaded, as a run after a lost carry-over would have it.
 void lay_out_earlier_runs(const Path& ada) {
-    const auto day = std::chrono::sys_days(std::chrono::June / 1 / 2025);
     cache_file(ada, "webdav{first}", "Songs/take.wav", "not uploaded", true, day + 1h);
     cache_file(ada, "webdav{first}", "Songs/done.wav", "uploaded", false, day + 1h);
     cache_file(ada, "webdav{first}", "Songs/mix.wav", "first mix", true, day + 1h);
     cache_file(ada, "webdav{second}", "Songs/mix.wav", "second mix", true, day + 2h);
     cache_file(ada, "webdav{second}", "Notes/cut off.txt", "written, not noted", std::nullopt, day + 2h);
-    must(os::create_folders(ada / "vfs" / "webdav{third}"));
-    must(os::create_folders(ada / "vfsMeta" / "webdav{third}"));
+    cache_file(ada, "webdav{third}", "cached.wav", "uploaded, fetched back", false, day + 3h);
+    set_written(ada, "webdav{first}", day + 1h);
+    set_written(ada, "webdav{second}", day + 2h);
+    set_written(ada, "webdav{third}", day + 3h);
 }
 
-TEST(DriveCache, EveryFileThatEarlierRunsLeftWaitingIsCarriedOverToTheNextRun) {
-    test::TempFolder folder;
-    const auto ada = folder.path() / "ada";
-    EXPECT_FALSE(has_earlier_cache(ada));
-    lay_out_earlier_runs(ada);
-    EXPECT_TRUE(has_earlier_cache(ada));
+TEST(DriveCache, TheNextRunTakesOverTheNewestCacheAndEveryFileThatEarlierRunsLeftWaiting) {
+    for (const bool cut_off : {false, true}) {
+        SCOPED_TRACE(cut_off ? "after a carry-over cut off halfway" : "at once");
+        test::TempFolder folder;
+        const auto ada = folder.path() / "ada";
+        EXPECT_FALSE(has_earlier_cache(ada));
+        lay_out_earlier_runs(ada);
+        EXPECT_TRUE(has_earlier_cache(ada));
+        if (cut_off) must(os::rename_path(ada / "vfs" / "webdav{third}", ada / "vfs" / "webdav{new}"));
 
-    for (const auto* time : {"first", "second"}) {
-        SCOPED_TRACE(time);
-        must(carry_cache_over(ada, ":webdav{new}"));
-        const auto files = ada / "vfs" / "webdav{new}";
-        EXPECT_EQ(must(os::read_file(files / "Songs" / "take.wav")), "not uploaded");
-        EXPECT_EQ(must(os::read_file(files / "Songs" / "mix.wav")), "second mix") << "the later write";
-        EXPECT_EQ(must(os::read_file(files / "Notes" / "cut off.txt")), "written, not noted");
-        EXPECT_FALSE(os::exists(files / "Songs" / "done.wav")) << "it is on the service";
-        EXPECT_TRUE(os::is_file(ada / "vfsMeta" / "webdav{new}" / "Songs" / "take.wav")) << "its note goes with it";
-        EXPECT_EQ(test::names_in(ada / "vfs"), std::vector<std::string>{"webdav{new}"});
-        EXPECT_EQ(test::names_in(ada / "vfsMeta"), std::vector<std::string>{"webdav{new}"});
+        Threads threads;
+        for (const auto* time : {"first", "second"}) {
+            SCOPED_TRACE(time);
+            must(carry_cache_over(threads, ada, ":webdav{new}"));
+            const auto files = ada / "vfs" / "webdav{new}";
+            EXPECT_EQ(must(os::read_file(files / "Songs" / "take.wav")), "not uploaded");
+            EXPECT_EQ(must(os::read_file(files / "Songs" / "mix.wav")), "second mix") << "the later one";
+            EXPECT_EQ(must(os::read_file(files / "Notes" / "cut off.txt")), "written, not noted");
+            EXPECT_EQ(must(os::read_file(files / "cached.wav")), "uploaded, fetched back") << "kept, not fetched again";
+            EXPECT_FALSE(os::exists(files / "Songs" / "done.wav")) << "it is on the service";
+            const auto notes = ada / "vfsMeta" / "webdav{new}";
+            EXPECT_TRUE(must(os::read_file(notes / "Songs" / "mix.wav")).contains(R"("Size": 10)")) << "with its file";
+            EXPECT_TRUE(os::is_file(notes / "cached.wav"));
+            EXPECT_EQ(test::names_in(ada / "vfs"), std::vector<std::string>{"webdav{new}"});
+            EXPECT_EQ(test::names_in(ada / "vfsMeta"), std::vector<std::string>{"webdav{new}"});
+        }
+        threads.stop_and_join();
+        sweep_trash_dirs(folder.path());
+        EXPECT_EQ(test::names_in(folder.path()), std::vector<std::string>{"ada"}) << "the rest goes to the trash";
     }
 }
 
-TEST(DriveCache, WaitingFilesOfEveryRunAreRescuedIntoAFolderAtTheirPaths) {
+TEST(DriveCache, WaitingFilesOfEveryRunAreRescuedWholeIntoAFolderAtTheirPaths) {
     test::TempFolder folder;
     const auto ada = folder.path() / "ada";
     const auto rescue = folder.path() / "rescued";
-    EXPECT_EQ(must(rescue_pending_uploads(ada, rescue)), 0U) << "an account that never mounted";
+    EXPECT_EQ(must(rescue_pending_uploads(ada, rescue)).copied, 0U) << "an account that never mounted";
     lay_out_earlier_runs(ada);
 
-    EXPECT_EQ(must(rescue_pending_uploads(ada, rescue)), 3U);
+    const auto rescued = must(rescue_pending_uploads(ada, rescue));
+    EXPECT_EQ(rescued.copied, 3U);
+    EXPECT_EQ(rescued.left, 0U);
     EXPECT_EQ(must(os::read_file(rescue / "Songs" / "take.wav")), "not uploaded");
     EXPECT_EQ(must(os::read_file(rescue / "Songs" / "mix.wav")), "second mix");
     EXPECT_EQ(must(os::read_file(rescue / "Notes" / "cut off.txt")), "written, not noted");
     EXPECT_FALSE(os::exists(rescue / "Songs" / "done.wav"));
     EXPECT_TRUE(os::is_file(ada / "vfs" / "webdav{first}" / "Songs" / "take.wav")) << "a copy; the purge comes next";
+
+    // An edit of a file that was never fetched whole: the cache holds only the changed bytes.
+    cache_file(ada, "webdav{third}", "long take.wav", std::string(1000, '\0'), true, day + 4h, 2);
+    const auto partly = must(rescue_pending_uploads(ada, folder.path() / "again"));
+    EXPECT_EQ(partly.left, 1U);
+    EXPECT_FALSE(os::exists(folder.path() / "again" / "long take.wav"));
 }
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST(MountWorker, LeavingTheAccountPutsWhatWaitsForItsUploadWhereTheUserSeesIt) 
     }
 }
 
+TEST(MountWorker, ASignOutKeepsTheCacheOfAFileThatIsPartlyOnTheServiceAlone) {
+    DriveComputer ada;
+    ada.sign_in();
+    ada.script("mount serve\nuploads refuse\nwrite take.wav whole\nedit long-take.wav changed start");
+    ada.drive.manager.start_mount("P:");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+
+    must(drive::sign_out_device(ada.drive));
+    ASSERT_TRUE(ada.advance_until([&] { return ada.dialogs.messages.size() == 1; }));
+    EXPECT_EQ(ada.dialogs.messages.all().front().text,
+              "Files on the drive had not been uploaded when this computer was signed out, and parts of them are only "
+              "on the service. They stay on this computer until ada@example.test signs in again.");
+    EXPECT_EQ(test::names_in(os::music_folder(ada.places) / "Drive files not uploaded"), std::vector<std::string>{})
+        << "no half of a file";
+
+    ada.sign_in();
+    ada.script("mount serve");
+    ada.drive.manager.start_mount("P:");
+    ASSERT_TRUE(ada.advance_until([&] { return ada.state().is_mounted(); }));
+    EXPECT_EQ(ada.uploaded("long-take.wav"), "changed start") << "the next run uploads it, fetching the rest";
+    EXPECT_EQ(ada.uploaded("take.wav"), "whole");
+}
+
 TEST(MountWorker, ARejectedSignInSignsTheComputerOut) {
     DriveComputer ada;
     ada.sign_in("ada@example.test", "tsl_ada");

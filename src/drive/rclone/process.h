@@ -33,7 +33,8 @@ public:
     [[nodiscard]] std::string latest_output() const { return tail_.text(); }
 
     /// Gives the uploads that are under way or waiting a while to end, then asks the program to quit and gives it
-    /// time to: 20 s in all at most. What is still waiting stays in the cache, for the next run to upload.
+    /// time to: about 20 s in all at most. What is still waiting stays in the cache, for the next run to upload. A file
+    /// that is still open counts as neither.
     void quit(Clock& clock) const;
     /// Ends the program if it still runs, and returns when its last words have been read.
     void finish();

@@ -41,7 +41,7 @@ Result<json::Value> rc_call(const RcEndpoint& endpoint, std::string_view path, c
     if (!answer) return fail("rc {} could not connect", path);
     if (answer->status() >= 400) return fail("rc {} answered {}", path, answer->status());
     const auto text = answer->read_all(answer_limit);
-    if (!text) return fail("rc {} could not connect", path);
+    if (!text) return fail("rc {} broke off its answer", path);
     auto value = json::parse(*text);
     if (!value) return fail("rc {} answered something else than JSON", path);
     return *std::move(value);

@@ -7,6 +7,7 @@
 //   remote       fail, to name no storage when asked for its details
 //   uploads      refuse, to keep every file of its cache waiting for its upload
 //   write        PATH TEXT, a file that the user writes to the drive while it serves; one line each
+//   edit         PATH TEXT, the same for a change to the start of a file that is 1000 bytes longer on the service
 //
 // Like rclone, it names the storage after its settings (":webdav{…}", the part in braces changing with them), keeps a
 // mount's files in "--cache-dir" under that name with a note on each, and at its start uploads every file that its
@@ -160,8 +161,13 @@ Cache cache_of(const std::vector<std::string>& arguments) {
     return {cache_dir / "vfs" / to_path(name), cache_dir / "vfsMeta" / to_path(name)};
 }
 
-void note(const Cache& cache, const Path& file, bool waiting) {
-    os::write_file(cache.notes / file, formatted("{{\n\t\"Size\": 0,\n\t\"Dirty\": {}\n}}", waiting)).value();
+/// Notes which bytes of the file the cache holds, from the start: `held` of `size`.
+void note(const Cache& cache, const Path& file, bool waiting, std::size_t held, std::size_t size) {
+    const auto text = formatted(
+        "{{\n\t\"Size\": {},\n\t\"Rs\": [\n\t\t{{\n\t\t\t\"Pos\": 0,\n\t\t\t\"Size\": {}\n\t\t}}"
+        "\n\t],\n\t\"Dirty\": {}\n}}",
+        size, held, waiting);
+    os::write_file(cache.notes / file, text).value();
 }
 
 void add_files(const Path& root, const Path& folder, std::vector<Path>& files) {
@@ -180,21 +186,24 @@ std::vector<Path> waiting_files(const Cache& cache) {
     return notes;
 }
 
-void write_to_drive(const Cache& cache, std::string_view line) {
+/// A new file, or with `on_service` bytes more, an edit of the start of a file of which the cache held nothing yet.
+void write_to_drive(const Cache& cache, std::string_view line, std::size_t on_service = 0) {
     const auto space = line.find(' ');
     const auto file = to_path(line.substr(0, space));
+    const auto bytes = space == std::string_view::npos ? "" : line.substr(space + 1);
     os::create_folders((cache.files / file).parent_path()).value();
     os::create_folders((cache.notes / file).parent_path()).value();
-    os::write_file(cache.files / file, space == std::string_view::npos ? "" : line.substr(space + 1)).value();
-    note(cache, file, true);
+    os::write_file(cache.files / file, bytes).value();
+    note(cache, file, true, bytes.size(), bytes.size() + on_service);
 }
 
 void upload_waiting_files(const Cache& cache) {
     for (const auto& file : waiting_files(cache)) {
         const auto uploaded = folder() / "uploaded" / file;
         os::create_folders(uploaded.parent_path()).value();
-        os::write_file(uploaded, os::read_file(cache.files / file).value_or("")).value();
-        note(cache, file, false);
+        const auto bytes = os::read_file(cache.files / file).value_or("");
+        os::write_file(uploaded, bytes).value();
+        note(cache, file, false, bytes.size(), bytes.size());
     }
 }
 
@@ -241,6 +250,7 @@ int mount(const std::vector<std::string>& arguments) {
     os::create_folders(cache.notes).value();
     if (script_line("uploads") != "refuse") upload_waiting_files(cache);
     for (const auto& line : script_lines("write")) write_to_drive(cache, line);
+    for (const auto& line : script_lines("edit")) write_to_drive(cache, line, 1000);
 
     os::create_folders(to_path(arguments.at(3))).value();
     append_to(folder() / "settled", pid_line());
