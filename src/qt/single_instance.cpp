@@ -57,6 +57,7 @@ std::optional<Arguments> read_arguments(QLocalSocket& socket) {
 
 enum class Answer { taken, quitting, none };
 
+/// Gives the running instance `arguments`, and tells what it made of them. None when it does not answer in time.
 Answer hand_over(const Arguments& arguments, const QDeadlineTimer& deadline) {
     const auto time_left = [&] { return static_cast<int>(deadline.remainingTime()); };
     QLocalSocket socket;
