@@ -2,6 +2,7 @@
 // the command line to the program and survives the restart after an update. The product's `main` has none of this.
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -56,5 +57,9 @@ int main(int argc, char** argv) {
     }
     qt::Extras extras{.browser_flags = setting("BROWSER_FLAGS")};
     if (!setting("OTHER_WINDOWS").empty()) extras.after_setup = open_other_windows;
+    // For the tests of a second start, which would otherwise wait half a minute for an instance that does not answer.
+    if (const auto patience = setting("INSTANCE_PATIENCE_MS"); !patience.empty()) {
+        extras.instance_patience = std::chrono::milliseconds(std::stoi(patience));
+    }
     return qt::run(sandbox_config(), argc, argv, extras);
 }

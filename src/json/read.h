@@ -21,6 +21,11 @@ namespace tessolar::json {
 template <class T>
 Result<T> from_text(std::string_view text);
 
+/// Reads a whole document as a `T` while it arrives, holding little more of its text than the token in hand. Fails as
+/// `from_text` does, and also when the pieces break off.
+template <class T>
+Result<T> from_pieces(const Pieces& pieces);
+
 /// Reads a `T` out of a parsed value. Failures are those of `from_text`, without a position.
 template <class T>
 Result<T> from_value(const Value& value);
@@ -110,6 +115,7 @@ Destination destination(T& place) {
 }
 
 Result<void> read_text(std::string_view text, Destination destination);
+Result<void> read_pieces(const Pieces& pieces, Destination destination);
 Result<void> read_value(const Value& value, Destination destination);
 
 }  // namespace detail
@@ -125,6 +131,13 @@ template <class T>
 Result<T> from_text(std::string_view text) {
     T result{};
     TRY(detail::read_text(text, detail::destination(result)));
+    return result;
+}
+
+template <class T>
+Result<T> from_pieces(const Pieces& pieces) {
+    T result{};
+    TRY(detail::read_pieces(pieces, detail::destination(result)));
     return result;
 }
 

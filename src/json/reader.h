@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@
 #include "json/value.h"
 
 namespace tessolar::json {
+
+/// Hands out a document's bytes as they arrive: the next piece, which need stay valid only until the next call, or
+/// nothing at the end.
+using Pieces = std::function<Result<std::string_view>()>;
 
 /// Hands out one document piece by piece, from its text or from a parsed value. After a failure it must not be used
 /// again. `expected` is what a wrong-type failure says should have come.

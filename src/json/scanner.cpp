@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -38,11 +39,48 @@ std::unexpected<std::string> Scanner::reject(std::string_view failure) {
 std::string Scanner::with_position(std::string_view failure) const {
     const auto taken = text_.substr(0, taken_);
     const auto last_break = taken.rfind('\n');
-    const auto column = last_break == std::string_view::npos ? taken_ : taken_ - last_break - 1;
-    return formatted("{} at line {} column {}", failure, std::ranges::count(taken, '\n') + 1, column);
+    const auto column = last_break == std::string_view::npos ? column_forgotten_ + taken_ : taken_ - last_break - 1;
+    const auto line = lines_forgotten_ + static_cast<std::size_t>(std::ranges::count(taken, '\n')) + 1;
+    return formatted("{} at line {} column {}", failure, line, column);
 }
 
-bool Scanner::at_digit() const {
+void Scanner::hold_ahead(std::size_t count) {
+    while (text_.size() - taken_ < count && take_piece()) {
+    }
+}
+
+bool Scanner::take_piece() {
+    if (!pieces_ || has_ended_) return false;
+    auto piece = pieces_();
+    if (!piece || piece->empty()) {
+        has_ended_ = true;
+        if (!piece) broken_off_ = std::move(piece).error();
+        return false;
+    }
+    // Letting go only of at least half of what is held keeps a long string from being moved for every piece.
+    const auto needless = mark_.value_or(taken_);
+    if (needless >= held_.size() / 2) forget_taken(needless);
+    held_ += *piece;
+    text_ = held_;
+    return true;
+}
+
+void Scanner::forget_taken(std::size_t count) {
+    const auto forgotten = std::string_view(held_).substr(0, count);
+    const auto last_break = forgotten.rfind('\n');
+    lines_forgotten_ += static_cast<std::size_t>(std::ranges::count(forgotten, '\n'));
+    column_forgotten_ = last_break == std::string_view::npos ? column_forgotten_ + count : count - last_break - 1;
+    held_.erase(0, count);
+    taken_ -= count;
+    if (mark_) *mark_ -= count;
+}
+
+std::string_view Scanner::take_marked() {
+    const auto start = *std::exchange(mark_, std::nullopt);
+    return text_.substr(start, taken_ - start);
+}
+
+bool Scanner::at_digit() {
     return !at_end() && is_ascii_digit(text_[taken_]);
 }
 
@@ -65,32 +103,38 @@ Result<void> Scanner::take_some_digits() {
     return {};
 }
 
+Result<void> Scanner::take_integer() {
+    if (!take_if('0')) return take_some_digits();
+    if (at_digit()) return reject(invalid_number);
+    return {};
+}
+
 Result<std::string_view> Scanner::take_digits() {
-    const auto start = taken_;
-    if (take_if('0')) {
-        if (at_digit()) return reject(invalid_number);
-    } else {
-        TRY(take_some_digits());
-    }
-    return text_.substr(start, taken_ - start);
+    mark_ = taken_;
+    TRY(take_integer());
+    return take_marked();
 }
 
 Result<std::string_view> Scanner::take_number() {
-    const auto start = taken_;
+    mark_ = taken_;
     take_if('-');
-    TRY(take_digits());
+    TRY(take_integer());
     if (take_if('.')) TRY(take_some_digits());
     if (take_if('e') || take_if('E')) {
         if (!take_if('+')) take_if('-');
         TRY(take_some_digits());
     }
-    return text_.substr(start, taken_ - start);
+    return take_marked();
 }
 
 Result<std::string_view> Scanner::take_string() {
     advance();
     TRY_ASSIGN(const auto first_run, take_unescaped_run());
-    if (take_if('"')) return first_run;
+    if (take_if('"')) {
+        if (!pieces_) return first_run;
+        decoded_ = first_run;  // The next piece could move it.
+        return decoded_;
+    }
 
     decoded_ = first_run;
     while (!take_if('"')) {
@@ -112,12 +156,12 @@ Result<void> Scanner::skip_string() {
     }
 }
 
-/// Takes the characters that stand for themselves, up to a quote or a backslash.
+/// Takes the characters that stand for themselves, up to a quote or a backslash, which is then held.
 Result<std::string_view> Scanner::take_unescaped_run() {
-    const auto start = taken_;
+    mark_ = taken_;
     while (!at_end()) {
         const auto byte = static_cast<unsigned char>(text_[taken_]);
-        if (byte == '"' || byte == '\\') return text_.substr(start, taken_ - start);
+        if (byte == '"' || byte == '\\') return take_marked();
         if (byte < 0x20) return reject("control character (\\u0000-\\u001F) found while parsing a string");
         if (byte < 0x80) {
             advance();
@@ -130,6 +174,7 @@ Result<std::string_view> Scanner::take_unescaped_run() {
 
 Result<void> Scanner::take_wide_character(unsigned char first_byte) {
     const auto length = static_cast<std::size_t>(std::countl_one(first_byte));
+    hold_ahead(length);
     const auto bytes = text_.substr(taken_, length);
     const bool is_cut_off = bytes.size() < length && !bytes.contains('"');
     if (!is_cut_off && !is_utf8(bytes)) return reject("invalid unicode code point");
@@ -153,6 +198,7 @@ Result<char32_t> Scanner::take_escape() {
 
 Result<char32_t> Scanner::take_hex_digits() {
     constexpr std::size_t digit_count = 4;
+    hold_ahead(digit_count);
     const auto digits = text_.substr(taken_, digit_count);
     std::uint32_t unit = 0;
     const char* const end = std::from_chars(digits.data(), digits.data() + digits.size(), unit, 16).ptr;

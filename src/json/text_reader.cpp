@@ -215,4 +215,13 @@ Result<void> detail::read_text(std::string_view text, Destination destination) {
     return {};
 }
 
+// A text that was cut off may still look whole, so a broken-off text always fails, and names its own cause.
+Result<void> detail::read_pieces(const Pieces& pieces, Destination destination) {
+    Scanner scanner(pieces);
+    const auto outcome = TextReader(scanner).read_document(destination);
+    if (const auto& cause = scanner.broken_off()) return fail("the text broke off: {}", *cause);
+    if (!outcome) return fail(scanner.with_position(outcome.error()));
+    return {};
+}
+
 }  // namespace tessolar::json

@@ -37,8 +37,10 @@ Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstanc
 
     // When the user logs off, Windows ends the process right after this signal, and `exec` never returns.
     auto afterwards = app::Afterwards::exit;
-    QObject::connect(qApp, &QApplication::aboutToQuit, &program.profile,
-                     [&] { afterwards = program.application.on_exit(); });
+    QObject::connect(qApp, &QApplication::aboutToQuit, &program.profile, [&] {
+        instance.begin_quitting();
+        afterwards = program.application.on_exit();
+    });
     QApplication::exec();
     return afterwards;
 }
@@ -52,9 +54,13 @@ void let_engine_write_storage() {
 }
 
 Result<app::Afterwards> run_single_instance(const app::Platform& platform, const Extras& extras) {
-    SingleInstance instance(platform.places.local_data);
+    SingleInstance instance(platform.places.local_data, extras.instance_patience);
     TRY_ASSIGN(const auto role, instance.claim(platform.launch.arguments));
     if (role == SingleInstance::Role::second_start) return app::Afterwards::exit;
+    if (role == SingleInstance::Role::unanswered) {
+        diagnose("Tessolar is already running but does not answer, so this start ends.");
+        return app::Afterwards::exit;
+    }
 
     const auto afterwards = run_program(platform, instance, extras);
     let_engine_write_storage();

@@ -20,11 +20,13 @@ namespace {
 using namespace std::chrono_literals;
 using Arguments = SingleInstance::Arguments;
 
-/// Long enough for an instance that is still starting, or is stopping its drive on the way out.
-constexpr auto patience = 30s;
 constexpr int retry_ms = 20;
 /// The two processes can be different releases, just after an update.
 constexpr auto wire_format = QDataStream::Qt_6_0;
+/// What the running instance answers once it has taken the arguments, and when it is quitting instead.
+constexpr char taken_reply = '\n';
+constexpr char quitting_reply = 'q';
+constexpr int quitting_wait_ms = 100;
 
 /// A file in the user's runtime folder on Linux. On Windows it only names a pipe, which the path makes the user's own.
 QString socket_name() {
@@ -53,32 +55,72 @@ std::optional<Arguments> read_arguments(QLocalSocket& socket) {
     return arguments;
 }
 
-/// True once the running instance has confirmed it. One that is exiting hangs up instead.
-bool hand_over(const Arguments& arguments, const QDeadlineTimer& deadline) {
+enum class Answer { taken, quitting, none };
+
+/// Gives the running instance `arguments`, and tells what it made of them. None when it does not answer in time.
+Answer hand_over(const Arguments& arguments, const QDeadlineTimer& deadline) {
     const auto time_left = [&] { return static_cast<int>(deadline.remainingTime()); };
     QLocalSocket socket;
     socket.connectToServer(socket_name());
-    if (!socket.waitForConnected(time_left())) return false;
+    if (!socket.waitForConnected(time_left())) return Answer::none;
     os::yield_foreground();
     write_arguments(socket, arguments);
     socket.waitForBytesWritten(time_left());
-    return socket.bytesAvailable() > 0 || socket.waitForReadyRead(time_left());
+    char reply = 0;
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(time_left())) return Answer::none;
+    if (!socket.getChar(&reply)) return Answer::none;
+    return reply == quitting_reply ? Answer::quitting : Answer::taken;
+}
+
+void say_quitting(QLocalSocket& socket) {
+    socket.putChar(quitting_reply);
+    socket.flush();
+}
+
+/// Answers every second start that this instance is quitting, until `has_gone`. It runs without an event loop.
+void answer_quitting(const std::atomic<bool>& has_gone) {
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socket_name());
+    if (!server.listen(socket_name())) return;
+    while (!has_gone) {
+        if (!server.waitForNewConnection(quitting_wait_ms)) continue;
+        while (auto* socket = server.nextPendingConnection()) {
+            say_quitting(*socket);
+            // Hanging up on arguments that were not read would throw away the answer too.
+            socket->waitForDisconnected(quitting_wait_ms);
+            delete socket;
+        }
+    }
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::filesystem::path& folder)
-    : folder_(path_to_qt(folder)), lock_(path_to_qt(folder / "instance.lock")) {
+SingleInstance::SingleInstance(const std::filesystem::path& folder, std::chrono::milliseconds patience)
+    : folder_(path_to_qt(folder)), patience_(patience), lock_(path_to_qt(folder / "instance.lock")) {
     lock_.setStaleLockTime(0);  // only the end of its process frees the lock, never its age
 }
 
+SingleInstance::~SingleInstance() {
+    if (!quitting_answers_) return;
+    has_gone_ = true;
+    quitting_answers_->wait();
+}
+
+// An instance that says it is quitting is waited for as long as it says so: a quit can take long, and a start that
+// gave up on it would lose its command line.
 Result<SingleInstance::Role> SingleInstance::claim(const Arguments& arguments) {
     QDir().mkpath(folder_);
-    const QDeadlineTimer deadline(patience);
+    QDeadlineTimer deadline(patience_);
     for (int wait_ms = 0; !lock_.tryLock(wait_ms); wait_ms = retry_ms) {
         if (lock_.error() != QLockFile::LockFailedError) return fail("cannot write to " + folder_.toStdString());
-        if (hand_over(arguments, deadline)) return Role::second_start;
-        if (deadline.hasExpired()) return fail("it is already running, and does not answer");
+        switch (hand_over(arguments, deadline)) {
+            case Answer::taken: return Role::second_start;
+            case Answer::quitting: deadline = QDeadlineTimer(patience_); break;
+            case Answer::none:
+                if (deadline.hasExpired()) return Role::unanswered;
+                break;
+        }
     }
     TRY(listen());
     return Role::running_instance;
@@ -98,12 +140,19 @@ void SingleInstance::on_second_start(std::function<bool(const Arguments&)> recei
             QObject::connect(socket, &QLocalSocket::readyRead, [socket, receive] {
                 const auto arguments = read_arguments(*socket);
                 if (!arguments) return;
-                if (!receive(*arguments)) return socket->abort();
-                socket->putChar('\n');
+                if (!receive(*arguments)) return say_quitting(*socket);
+                socket->putChar(taken_reply);
                 socket->flush();
             });
         }
     });
+}
+
+void SingleInstance::begin_quitting() {
+    if (quitting_answers_) return;
+    server_.close();
+    quitting_answers_.reset(QThread::create([this] { answer_quitting(has_gone_); }));
+    quitting_answers_->start();
 }
 
 }  // namespace tessolar::qt

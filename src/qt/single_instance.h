@@ -2,8 +2,12 @@
 
 #include <QLocalServer>
 #include <QLockFile>
+#include <QThread>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,27 +17,45 @@ namespace tessolar::qt {
 
 /// Keeps the program to one running instance a user. A lock file settles which process that is, even among several
 /// that start at the same moment; the others hand it their command line through a local socket.
+///
+/// An instance that is quitting says so to every second start, which then waits for it to be gone, however long
+/// that takes, and becomes the running instance with its own command line.
 class SingleInstance {
 public:
     using Arguments = std::vector<std::string>;
-    enum class Role { running_instance, second_start };
+    enum class Role {
+        running_instance,
+        second_start,
+        unanswered,  ///< Another instance holds the lock, and has not answered for as long as `patience`.
+    };
 
     /// The lock file lies in `folder`.
-    explicit SingleInstance(const std::filesystem::path& folder);
+    SingleInstance(const std::filesystem::path& folder, std::chrono::milliseconds patience);
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    ~SingleInstance();
 
     /// Makes this process the running instance until this object is destroyed, or else hands `arguments` to that one.
     Result<Role> claim(const Arguments& arguments);
 
     /// Has `receive` called from the event loop with the arguments of each second start. When it answers false, the
-    /// second start is hung up on, and keeps trying until this process has gone.
+    /// second start is told that this instance is quitting.
     void on_second_start(std::function<bool(const Arguments&)> receive);
+
+    /// From now until this object is destroyed, every second start is told that this instance is quitting, without
+    /// the event loop, which has ended.
+    void begin_quitting();
 
 private:
     Result<void> listen();
 
     QString folder_;
+    std::chrono::milliseconds patience_;
     QLockFile lock_;
     QLocalServer server_;
+    std::atomic<bool> has_gone_ = false;
+    /// A thread of Qt's, which its sockets need. Last, so that it stops before the lock is let go.
+    std::unique_ptr<QThread> quitting_answers_;
 };
 
 }  // namespace tessolar::qt

@@ -1,6 +1,5 @@
 #include "service/client.h"
 
-#include <limits>
 #include <utility>
 
 #include "base/encoding.h"
@@ -15,6 +14,11 @@ constexpr std::size_t error_body_limit = std::size_t{10} * 1024 * 1024;
 
 std::uint16_t status_of(const http::Response& response) {
     return static_cast<std::uint16_t>(response.status());
+}
+
+/// The text as one piece.
+json::Pieces whole_text(std::string_view text) {
+    return [text, given = false]() mutable { return std::exchange(given, true) ? std::string_view() : text; };
 }
 
 }  // namespace
@@ -51,15 +55,19 @@ ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view 
     return *std::move(response);
 }
 
-ApiResult<> ApiClient::receive(http::Response response, const std::function<bool(std::string_view)>& decode) {
+ApiResult<> ApiClient::receive(http::Response response, const std::function<bool(const json::Pieces&)>& decode) {
     const auto status = status_of(response);
     if (status == no_content) {
-        if (decode("null")) return {};
+        if (decode(whole_text("null"))) return {};
         return std::unexpected(api_error_from_answer(status, ""));
     }
 
-    const auto text = response.read_all(std::numeric_limits<std::size_t>::max());
-    if (text && decode(*text)) return {};
+    const auto next_piece = [&]() -> Result<std::string_view> {
+        auto piece = response.read();
+        if (!piece) return fail(std::move(piece).error().text);
+        return *piece;
+    };
+    if (decode(next_piece)) return {};
     return std::unexpected(ApiError{.error = "bad_answer",
                                     .message = "Tessolar's server sent an answer this app does not understand.",
                                     .status = status});

@@ -43,15 +43,16 @@ private:
     /// Sends the request, and turns everything but an answer below 400 into a failure.
     ApiResult<http::Response> send(http::Method method, std::string_view path, const json::Value& body);
 
-    /// `decode` is given the answer's text, and tells whether it was what the caller expects.
-    ApiResult<> receive(http::Response response, const std::function<bool(std::string_view)>& decode);
+    /// `decode` is given the answer's body while it arrives, and tells whether it was what the caller expects.
+    ApiResult<> receive(http::Response response, const std::function<bool(const json::Pieces&)>& decode);
 
     template <class Answer>
     ApiResult<Answer> exchange(http::Method method, std::string_view path, const json::Value& body) {
         TRY_ASSIGN(auto response, send(method, path, body));
         Result<Answer> answer;
-        TRY(receive(std::move(response),
-                    [&](std::string_view text) { return (answer = json::from_text<Answer>(text)).has_value(); }));
+        TRY(receive(std::move(response), [&](const json::Pieces& pieces) {
+            return (answer = json::from_pieces<Answer>(pieces)).has_value();
+        }));
         return *std::move(answer);
     }
 

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(LiveCommands, TheScriptIsInstalledIntoAChosenLibraryAndUpdatedAtTheNextLaunch) {
     computer.places.program_folder = computer.folder() / "program";
-    const Path bundled = live::bundled_script_dir(computer.places);
+    const Path bundled = computer.places.program_folder / "live-script" / "Tessolar";
     const Path library = computer.folder() / "User Library";
     write_script(bundled, "0.6");
     put_file(library / "Presets" / "Lead.adv", "");

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "base/format.h"
+
 #include "json/support/readings.h"
 
 namespace tessolar::json {
@@ -100,6 +102,29 @@ TEST(Syntax, DecodesStringsAndRefusesWhatIsNotUnicode) {
         {"\"\xED\xA0\x80\"", "invalid unicode code point at line 1 column 2"},
         {"\"\xF4\x90\x80\x80\"", "invalid unicode code point at line 1 column 2"},
     });
+}
+
+TEST(Pieces, ReadLikeTheWholeTextAndFailWhenTheyBreakOff) {
+    std::string long_text = "[\n";
+    for (int line = 0; line < 3'000; ++line)
+        long_text += formatted(R"(  "{}é\n{}",)"
+                               "\n",
+                               std::string(700, 'x'), line);
+    const auto whole = parse(long_text + "  \"\\q\"]");
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(failure_of(from_pieces<Value>(test::in_pieces(long_text + "  \"\\q\"]", 4'096))), whole.error());
+    EXPECT_EQ(must(from_pieces<Value>(test::in_pieces(long_text + "0]", 4'096))), must(parse(long_text + "0]")));
+
+    const auto breaking_after = [](std::string_view text) {
+        return [text, calls = 0]() mutable -> Result<std::string_view> {
+            if (calls++ == 0) return text;
+            return fail("the connection was reset");
+        };
+    };
+    EXPECT_EQ(failure_of(from_pieces<Value>(breaking_after(R"({"a":1} )"))),
+              "the text broke off: the connection was reset");
+    EXPECT_EQ(failure_of(from_pieces<Value>(breaking_after(R"({"a":)"))),
+              "the text broke off: the connection was reset");
 }
 
 TEST(Depth, AllowsOneHundredAndTwentySevenLevelsOfWhichARecordIsOne) {

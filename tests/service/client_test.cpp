@@ -136,8 +136,22 @@ TEST_F(ServiceClient, TellsNoAnswerFromHalfAnAnswer) {
         server.clear_faults();
     }
 
-    server.inject("*", fault::break_off());
-    EXPECT_EQ(failure_of(get_status(client, project)), bad_answer_text);
+    // An answer is read while it arrives, yet one that breaks off is no answer, even where the part that came looks
+    // whole.
+    const auto whole_then_broken = [](sandbox::Delivery delivery) -> sandbox::Fault {
+        return [delivery](sandbox::Request&, const sandbox::Handler&) {
+            auto answer = sandbox::text_response(R"({"id":"a"})" + std::string(64, ' '), "application/json", 201);
+            answer.delivery = delivery;
+            return answer;
+        };
+    };
+    for (const auto& cut_off : {fault::break_off(), fault::stall(), whole_then_broken(sandbox::Delivery::broken_off),
+                                whole_then_broken(sandbox::Delivery::stalled)}) {
+        server.inject("*", cut_off);
+        const auto error = failure_of(api_post_project(impatient, "Other"));
+        EXPECT_EQ(std::tie(error.error, error.message), std::tie("bad_answer", bad_answer_text));
+        server.clear_faults();
+    }
 }
 
 TEST_F(ServiceClient, PassesOnTheFilesThatARefusalNames) {

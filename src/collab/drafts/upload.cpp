@@ -108,7 +108,11 @@ Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& fo
     state.last_draft_packed = draft.packed;
     state.last_draft_manifest = draft.manifest;
     TRY(write_state(folder, state));
-    return change_queue(folder, [&](Queue& queue) { remove_draft(queue, draft); });
+    // A later draft that the service took shows that what stopped an earlier one is past.
+    return change_queue(folder, [&](Queue& queue) {
+        remove_draft(queue, draft);
+        queue.stopped.reset();
+    });
 }
 
 }  // namespace

@@ -20,7 +20,4 @@ auto with_retries(Clock& clock, const Attempt& attempt, const Settled& is_settle
     return result;
 }
 
-/// What a user is told about a content that does not have its hash, whichever way it was going.
-inline constexpr const char* damaged_in_transfer = "A file was damaged in transfer.";
-
 }  // namespace tessolar::collab

@@ -57,7 +57,7 @@ Result<> download_blob(const http::Client& storage, const DownloadItem& item, By
         bytes += length;
     };
     TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), count));
-    if (sha256 != item.sha256) return fail(damaged_in_transfer);
+    if (sha256 != item.sha256) return fail("A file was damaged in transfer.");
     if (const auto moved = os::rename_path(part.path(), item.target); !moved) {
         return fail(unwritable(item.target, moved.error()));
     }

@@ -25,8 +25,11 @@ std::unexpected<ApiError> upload_failed(std::string message) {
     return std::unexpected(ApiError{.error = "upload_failed", .message = std::move(message)});
 }
 
-std::unexpected<ApiError> file_changed() {
-    return std::unexpected(ApiError{.error = std::string(file_changed_code), .message = damaged_in_transfer});
+/// Nothing went wrong on the way: the file is no longer what the set was saved with, and only a new save mends that.
+std::unexpected<ApiError> file_changed(const UploadFile& file) {
+    return std::unexpected(ApiError{
+        .error = std::string(file_changed_code),
+        .message = formatted("{} changed after the set was saved. Save the set in Live again.", to_text(file.path))});
 }
 
 /// Hashes a body on its way out and holds back the last piece of a wrong one, so that storage never has all of it.
@@ -55,7 +58,7 @@ ApiResult<> put_content(const http::Client& storage, const std::string& url, con
     if (!reader) return upload_failed(unreadable(file.path, reader.error()));
     const auto size = reader->size();
     if (!size) return upload_failed(unreadable(file.path, size.error()));
-    if (*size != file.size || (*size == 0 && file.sha256 != sha256_hex(""))) return file_changed();
+    if (*size != file.size || (*size == 0 && file.sha256 != sha256_hex(""))) return file_changed(file);
 
     ContentCheck check(file);
     const auto response = storage.send({
@@ -66,7 +69,7 @@ ApiResult<> put_content(const http::Client& storage, const std::string& url, con
                        .size = file.size,
                        .approve = std::bind_front(&ContentCheck::approve, &check)}},
     });
-    if (check.differs()) return file_changed();
+    if (check.differs()) return file_changed(file);
     if (!response && response.error().kind == http::Failure::Kind::file) {
         return upload_failed(unreadable(file.path, {.text = response.error().text}));
     }

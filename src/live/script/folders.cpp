@@ -45,7 +45,9 @@ Path staging_script_dir(const Path& library) {
 }
 
 Path bundled_script_dir(const os::Places& places) {
-    return places.program_folder / "live-script" / script_name;
+    auto resource = places.program_folder / "live-script" / script_name;
+    if (holds_script(resource)) return resource;
+    return to_path(TESSOLAR_DEVELOPMENT_SCRIPT_FOLDER);
 }
 
 bool holds_script(const Path& folder) {

@@ -20,7 +20,8 @@ Result<> check_user_library_folder(const Path& folder);
 /// Where an install gathers the new copy before it takes the installed one's place.
 [[nodiscard]] Path staging_script_dir(const Path& library);
 
-/// The copy of the script that comes with the program.
+/// The copy of the script that comes with the program. A program that was built but not installed has none, and uses
+/// the copy in the checkout's live-script folder, whether or not it is there.
 [[nodiscard]] Path bundled_script_dir(const os::Places& places);
 
 [[nodiscard]] bool holds_script(const Path& folder);

@@ -238,7 +238,6 @@ TEST_F(Drafts, ADraftWhoseOwnFileCannotBeReadJustNowStaysQueued) {
 
 TEST_F(Drafts, ARefusedDraftIsToldOnceAndStopsEveryFlowUntilTheNextSave) {
     save("Live 11.3.2\ntrack Drums\n");
-    const auto behind_it = save(song("track Bass\n"));
     for (int pass = 0; pass < 3; ++pass) EXPECT_EQ(uploader.step(), 600s);
 
     const json::Value told = json::Object{{"projectId", id}, {"code", "draft_refused"}, {"message", other_live_text}};
@@ -249,20 +248,23 @@ TEST_F(Drafts, ARefusedDraftIsToldOnceAndStopsEveryFlowUntilTheNextSave) {
 
     const auto next = save(song("track Lead\n"));
     must(flush());
-    EXPECT_THAT(uploaded_drafts(), ElementsAre(behind_it, next));
+    EXPECT_THAT(uploaded_drafts(), ElementsAre(next));
 }
 
-TEST_F(Drafts, ADraftWhoseFileHasChangedDoesNotBlockThoseBehindIt) {
+TEST_F(Drafts, ADraftWhoseFileHasChangedStopsTheFlowsOnlyUntilALaterOneIsSent) {
     const auto take = put_file(folder / "Samples" / "take.wav", "first");
     save(song("  file Samples/take.wav\n"));
     put_file(take, "again");
     const auto later = save(song("  file Samples/take.wav\ntrack Bass\n"));
 
     uploader.step();
-    EXPECT_EQ(ada.errors("draft_refused").at(0)["message"], "A file was damaged in transfer.");
+    EXPECT_EQ(ada.errors("draft_refused").at(0)["message"],
+              formatted("{} changed after the set was saved. Save the set in Live again.", take));
     uploader.step();
 
     EXPECT_THAT(uploaded_drafts(), ElementsAre(later));
+    EXPECT_EQ(read_queue(folder).stopped, std::nullopt);
+    must(flush());
     EXPECT_EQ(service.content(sha256_hex("again")), "again");
     EXPECT_FALSE(service.is_committed(id, sha256_hex("first")));
 }

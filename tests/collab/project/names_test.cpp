@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/support/results.h"
 #include "os/support/temp_folder.h"
 
@@ -26,11 +28,32 @@ TEST(FolderName, IsAsCloseToTheNameAsWindowsAllows) {
         {repeated("é", 100), repeated("é", 80)},
         {repeated("a", 78) + " .b", repeated("a", 78)},
         {"con", "con-"},
-        {"Lpt1.mix", "Lpt1.mix-"},
+        {"con.als", "con-.als"},
+        {"Lpt1.mix", "Lpt1-.mix"},
+        {"NUL .wav", "NUL- .wav"},
+        {"LPT9.txt-", "LPT9-.txt-"},
+        {"COM¹", "COM¹-"},
+        {"CONIN$", "CONIN$-"},
+        {"Prn.x.y-", "Prn-.x.y-"},
+        {"Song\xFF.", "Song\uFFFD"},
         {"COM10", "COM10"},
         {"Console", "Console"},
     };
-    for (const auto& [name, expected] : cases) EXPECT_EQ(folder_name_for(name), expected);
+    const TempFolder folder;
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(folder_name_for(name), expected);
+        EXPECT_TRUE(safe_join(folder.path(), expected));
+        put_file(folder.path() / to_path(expected), expected);
+    }
+
+    // Windows keeps every one of them as a file of its own: none is a device, and no two are one file.
+    std::vector<std::string> made;
+    for (const auto& [name, expected] : cases) made.push_back(expected);
+    std::ranges::sort(made);
+    made.erase(std::ranges::unique(made).begin(), made.end());
+    EXPECT_EQ(names_in(folder.path()), made);
+    for (const auto& name : made) EXPECT_EQ(contents_of(folder.path() / to_path(name)), name);
 }
 
 TEST(SetFileName, HasOneEndingAndFallsBackWhenEmpty) {
@@ -48,13 +71,14 @@ TEST(UniqueFolder, CountsPastWhateverIsThere) {
     EXPECT_EQ(unique_folder_name(root.path(), "Sång"), root / "Sång (3)");
 }
 
-TEST(SafeJoin, RefusesWhatLeavesTheFolderReachesItsStateOrNamesADevice) {
+TEST(SafeJoin, RefusesWhatLeavesTheFolderReachesItsStateOrWindowsWouldChange) {
     const std::vector<std::vector<std::string>> groups{
         {"", repeated("a", 1025), "/a", "a/", "a//b", "a\\b", "C:a", "a:stream", "a\tb", "a\u009fb", {"a\0b", 3}},
         {"..", "a/../b", "./a", "a/.. /b", "a/.../b", " /a"},
         {".tessolar", ".TESSOLAR/state.json", ".tessolar./state.json", ".tessolar /state.json", ".tessolar. ./x"},
         {"TESSOL~1/state.json", "tessol~2/state.json", "Tessol~1./state.json"},
-        {"NUL", "Samples/com1.wav", "aux/a.wav", "nul .wav", "LPT¹.txt", "conin$"},
+        {"NUL", "Samples/com1.wav", "aux/a.wav", "nul .wav", "LPT¹.txt", "conin$", "COM²", "Prn.x.y", "conout$.log"},
+        {"Takes./a", "Takes /a", "a.wav.", "a.wav ", "Samples/a\xFF.wav", "a?.wav", "a*", "<a>", "a|b", "\"a\""},
     };
     for (const auto& group : groups) {
         for (const auto& path : group) {
@@ -68,7 +92,7 @@ TEST(SafeJoin, RefusesWhatLeavesTheFolderReachesItsStateOrNamesADevice) {
 TEST(SafeJoin, AcceptsEveryOtherName) {
     for (const auto& path : std::vector<std::string>{
              "Samples/Kick 01.wav", "Prøver/音.wav", repeated("a", 1024), "Samples/.tessolar/a", ".tessolar2/a",
-             ".hidden", "a..b", "null.wav", "COM10.wav", "Console/Aux send.wav", "TESSOL~1.wav", "Takes./a"}) {
+             ".hidden", "a..b", "null.wav", "COM10.wav", "Console/Aux send.wav", "TESSOL~1.wav", "con-.als"}) {
         EXPECT_EQ(rel_set_path("Song", must(safe_join("Song", path))), path);
     }
 }

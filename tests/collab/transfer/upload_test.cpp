@@ -125,7 +125,8 @@ TEST_F(Upload, AChangedFileNeverArrivesWholeEvenAtStorageThatChecksNothing) {
 
         const auto error = failure_of(upload({file}));
         EXPECT_EQ(error.error, file_changed_code);
-        EXPECT_EQ(error.message, "A file was damaged in transfer.");
+        EXPECT_EQ(error.message,
+                  formatted("{} changed after the set was saved. Save the set in Live again.", file.path));
     }
     EXPECT_EQ(*whole_bodies, 0);
     EXPECT_TRUE(clock.sleeps().empty());

@@ -23,10 +23,24 @@ std::string outcome_of(const Result<T>& read) {
     return read ? json::compact(*read) : read.error();
 }
 
-/// Reads each document straight from its text.
+/// Hands out `text` in pieces of `size` bytes, each in a place of its own that the next piece overwrites.
+inline json::Pieces in_pieces(std::string_view text, std::size_t size) {
+    return [text, size, piece = std::string()]() mutable -> Result<std::string_view> {
+        piece.assign(text.substr(0, size));
+        text.remove_prefix(piece.size());
+        return piece;
+    };
+}
+
+/// Reads each document straight from its text, whole and in pieces as small as one byte.
 template <class T>
 void expect_from_text(std::initializer_list<Reading> readings) {
-    for (const auto& [text, outcome] : readings) EXPECT_EQ(outcome_of(json::from_text<T>(text)), outcome) << text;
+    for (const auto& [text, outcome] : readings) {
+        EXPECT_EQ(outcome_of(json::from_text<T>(text)), outcome) << text;
+        for (const std::size_t size : {1, 2, 7}) {
+            EXPECT_EQ(outcome_of(json::from_pieces<T>(in_pieces(text, size))), outcome) << text << " in " << size;
+        }
+    }
 }
 
 /// Parses each document first and reads it from the value.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/support/locations.h"
 #include "base/support/results.h"
 #include "base/threads.h"
 #include "live/script/version.h"
@@ -154,6 +155,14 @@ TEST_F(Installer, ALaunchRemovesTheOldTestScriptButNothingThatOnlyLooksLikeIt) {
         EXPECT_FALSE(os::exists(folder / "Tes_Solar"));
     }
     EXPECT_TRUE(status().installed);
+}
+
+TEST_F(Installer, AProgramWithoutACopyOfItsOwnTakesTheCheckoutsCopy) {
+    EXPECT_EQ(bundled_script_dir(places), bundled);
+    must(os::remove_file(bundled / "__init__.py"));
+    // Under Wine the path of the build gains the drive that stands for the root.
+    EXPECT_EQ(std::filesystem::absolute(bundled_script_dir(places)).make_preferred(),
+              source_folder() / "live-script" / "Tessolar");
 }
 
 }  // namespace
