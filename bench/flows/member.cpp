@@ -1,0 +1,65 @@
+#include "flows/member.h"
+
+#include "base/text.h"
+#include "os/environment.h"
+
+namespace tessolar::bench {
+namespace {
+
+os::Places places_below(const Path& home, std::string_view name) {
+    const auto program = os::program_path().value_or(Path());
+    return {.profile = home,
+            .documents = home / "Documents",
+            .config = home / "config",
+            .data = home / "data",
+            .local_data = home / "local",
+            .roaming = home / "roaming",
+            .program_data = home / "ProgramData",
+            .program_files_x86 = home / "Programs",
+            .temporary = home / "tmp",
+            .program = program,
+            .program_folder = program.parent_path(),
+            .computer_name = std::string(name)};
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> HeldCredentials::credential_read(const std::string& user) {
+    const std::scoped_lock lock(mutex_);
+    const auto found = secrets_.find(user);
+    if (found == secrets_.end()) return std::nullopt;
+    return found->second;
+}
+
+Result<> HeldCredentials::credential_write(const std::string& user, const std::string& secret) {
+    const std::scoped_lock lock(mutex_);
+    secrets_[user] = secret;
+    return {};
+}
+
+Result<> HeldCredentials::credential_delete(const std::string& user) {
+    const std::scoped_lock lock(mutex_);
+    secrets_.erase(user);
+    return {};
+}
+
+Result<std::unique_ptr<Member>> Member::sign_in(const ServiceProgram& service, const Path& home,
+                                                std::string_view name) {
+    TRY_ASSIGN(const auto device, service.sign_in(formatted("{}@example.test", to_ascii_lower(name)), name));
+    auto member = std::make_unique<Member>(home, name, service.origin());
+    member->device = device;
+    TRY(member->account.store_sign_in({device.email, device.token}, std::string(name)));
+    return member;
+}
+
+Member::Member(const Path& home, std::string_view name, const std::string& origin)
+    : places(places_below(home, name)),
+      config{.web_app_origin = origin},
+      engine({.program_folder = places.program_folder}, clock) {}
+
+Member::~Member() {
+    engine.stop_engine();
+    threads.stop_and_join();
+}
+
+}  // namespace tessolar::bench
