@@ -24,25 +24,6 @@ os::Places places_below(const Path& home, std::string_view name) {
 
 }  // namespace
 
-Result<std::optional<std::string>> HeldCredentials::credential_read(const std::string& user) {
-    const std::scoped_lock lock(mutex_);
-    const auto found = secrets_.find(user);
-    if (found == secrets_.end()) return std::nullopt;
-    return found->second;
-}
-
-Result<> HeldCredentials::credential_write(const std::string& user, const std::string& secret) {
-    const std::scoped_lock lock(mutex_);
-    secrets_[user] = secret;
-    return {};
-}
-
-Result<> HeldCredentials::credential_delete(const std::string& user) {
-    const std::scoped_lock lock(mutex_);
-    secrets_.erase(user);
-    return {};
-}
-
 Result<std::unique_ptr<Member>> Member::sign_in(const ServiceProgram& service, const Path& home,
                                                 std::string_view name) {
     TRY_ASSIGN(const auto device, service.sign_in(formatted("{}@example.test", to_ascii_lower(name)), name));
@@ -53,13 +34,6 @@ Result<std::unique_ptr<Member>> Member::sign_in(const ServiceProgram& service, c
 }
 
 Member::Member(const Path& home, std::string_view name, const std::string& origin)
-    : places(places_below(home, name)),
-      config{.web_app_origin = origin},
-      engine({.program_folder = places.program_folder}, clock) {}
-
-Member::~Member() {
-    engine.stop_engine();
-    threads.stop_and_join();
-}
+    : Computer(origin, places_below(home, name)) {}
 
 }  // namespace tessolar::bench
