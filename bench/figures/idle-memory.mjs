@@ -3,7 +3,7 @@
 // The reference is a bare program with one web view on the same page.
 import { readFileSync } from "node:fs";
 import { setTimeout as pause } from "node:timers/promises";
-import { compare } from "../window/compare.mjs";
+import { medianCosts, report } from "../window/compare.mjs";
 
 const SETTLING_MS = 4000;
 
@@ -14,4 +14,5 @@ async function measure({ processes }) {
   return processes().reduce((sum, pid) => sum + mebibytesOf(pid), 0);
 }
 
-await compare({ name: "idle-memory", atMost: 1.2, rounds: 3, measure });
+const { program, bare } = await medianCosts({ sides: ["program", "bare"], rounds: 3, measure });
+report("idle-memory", program, bare, 1.2);

@@ -1,9 +1,8 @@
 // The most memory, in MiB, that this process has held once it has sent and fetched a file of 2 GiB, against a budget.
 
-#include "base/text.h"
-#include "collab/project/record_file.h"
 #include "collab/transfer/download.h"
 #include "transfer/computer.h"
+#include "transfer/memory.h"
 #include "transfer/storage.h"
 #include "transfer/workspace.h"
 
@@ -12,15 +11,6 @@ namespace {
 
 constexpr std::uint64_t file_size = 2048 * mib;
 constexpr double budget_mib = 32;
-
-Result<double> peak_resident_mib() {
-    TRY_ASSIGN(const auto status, collab::read_text("/proc/self/status"));
-    for (const auto line : split(status, '\n')) {
-        if (!line.starts_with("VmHWM:")) continue;
-        if (const auto peak = parse_number<std::uint32_t>(trim(line, "VmHWM: \tkB"))) return *peak / 1024.0;
-    }
-    return fail("the system does not tell the peak");
-}
 
 Result<int> measure_memory(const Path& folder) {
     TRY_ASSIGN(const auto storage, Storage::start(folder));

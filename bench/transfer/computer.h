@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -19,26 +21,37 @@ public:
     void post_tray_refresh() override {}
 };
 
-class NoCredentials final : public os::CredentialStore {
+/// Keeps a sign-in's token for as long as the computer is here.
+class HeldCredentials final : public os::CredentialStore {
 public:
-    Result<std::optional<std::string>> credential_read(const std::string& /*user*/) override { return std::nullopt; }
-    Result<> credential_write(const std::string& /*user*/, const std::string& /*secret*/) override { return {}; }
-    Result<> credential_delete(const std::string& /*user*/) override { return {}; }
+    Result<std::optional<std::string>> credential_read(const std::string& user) override;
+    Result<> credential_write(const std::string& user, const std::string& secret) override;
+    Result<> credential_delete(const std::string& user) override;
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> secrets_;
 };
 
-/// As much of a computer as a transfer needs, on the real clock. Its settings and sign-in are never read.
+/// A computer below the commands, on the real clock, whose desktop nobody looks at. No background thread runs unless a
+/// flow starts one. A transfer needs no more than its defaults: no folders, no sign-in, and an engine never asked.
 struct Computer {
-    explicit Computer(const std::string& origin = {}) : config{.web_app_origin = origin} {}
+    explicit Computer(const std::string& origin = {}, os::Places where = {})
+        : places(std::move(where)), config{.web_app_origin = origin} {}
+    Computer(const Computer&) = delete;
+    Computer& operator=(const Computer&) = delete;
+    /// The threads go first, since they may use everything else.
+    ~Computer();
 
-    config::Config config;
-    os::Places places;
+    const os::Places places;
+    const config::Config config;
     SystemClock clock;
     NoDesktop desktop;
     Threads threads;
     settings::Store settings{places.config};
-    NoCredentials credentials;
+    HeldCredentials credentials;
     settings::Account account{settings, credentials};
-    engine::Engine engine{{}, clock};
+    engine::Engine engine{{.program_folder = places.program_folder}, clock};
     link::LiveLink link{.clock = clock, .threads = threads, .events = desktop, .opener = desktop};
     collab::Collab collab{.places = places,
                           .clock = clock,

@@ -17,7 +17,7 @@ namespace tessolar::bench {
 namespace {
 
 /// Writes `size` bytes by repeating `block`, so that a large file needs no more memory than a small one.
-Result<collab::UploadFile> make_sample(const Path& path, std::string_view block, std::uint64_t size) {
+Result<collab::UploadFile> repeat_block(const Path& path, std::string_view block, std::uint64_t size) {
     TRY(os::ensure_parent_folder(path));
     TRY_ASSIGN(auto writer, plainly(os::FileWriter::create(path)));
     Sha256 digest;
@@ -32,6 +32,10 @@ Result<collab::UploadFile> make_sample(const Path& path, std::string_view block,
 
 }  // namespace
 
+Result<collab::UploadFile> make_sample(const Path& path, std::uint64_t size) {
+    return repeat_block(path, random_bytes(std::min(size, mib)), size);
+}
+
 int in_workspace(const std::function<Result<int>(const Path& folder)>& measure_in) {
     const auto folder = os::Temporary::folder(os::system_folders().temporary / ("tessolar-bench-" + random_id()));
     const auto exit_code = measure_in(folder.path());
@@ -43,7 +47,7 @@ Result<std::vector<collab::UploadFile>> make_samples(const Path& folder, std::si
     std::vector<collab::UploadFile> files;
     for (std::size_t number = 0; number < count; ++number) {
         const auto path = folder / formatted("Samples/Session-{}/Take-{}.wav", number / 100, number);
-        TRY_ASSIGN(files.emplace_back(), make_sample(path, random_bytes(std::min(size, mib)), size));
+        TRY_ASSIGN(files.emplace_back(), make_sample(path, size));
     }
     TRY(run_tool("sync"));
     return files;

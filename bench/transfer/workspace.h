@@ -18,6 +18,9 @@ inline constexpr std::uint64_t mib = 1024 * kib;
 /// Builds a figure in a new folder, measures it, and removes the folder. Answers the program's exit code.
 int in_workspace(const std::function<Result<int>(const Path& folder)>& measure_in);
 
+/// Makes a file of `size` bytes that differs from every other, and answers what its uploader sends.
+Result<collab::UploadFile> make_sample(const Path& path, std::uint64_t size);
+
 /// Makes `count` files that all differ, a hundred to a sub-folder of `folder`.
 Result<std::vector<collab::UploadFile>> make_samples(const Path& folder, std::size_t count, std::uint64_t size);
 

@@ -1,5 +1,5 @@
-// Starts the program and a bare web view in turn, on one sandbox computer and on the same page.
-// Neither has a debugging port: the page itself reports that it has loaded.
+// Starts the program and the reference programs in turn, on one sandbox computer and on the same page. None has a
+// debugging port: the page itself reports that it has loaded.
 import { EventEmitter, once } from "node:events";
 import { readFileSync } from "node:fs";
 import { extname, join } from "node:path";
@@ -22,6 +22,23 @@ function servePage(path) {
   return { body: path === PAGE ? readFileSync(join(SANDBOX, "page/index.html")) + REPORT : "" };
 }
 
+/**
+ * The ways to get to the page, by name. `program` is ours, through its start page and its check of the service.
+ * `floor` does only what that start must do, in bench/window/start_floor.cpp. `bare` is one web view that goes
+ * straight to the page.
+ */
+function starters(computer, origin) {
+  const flags = computer.env.TESSOLAR_SANDBOX_BROWSER_FLAGS.replace(/--remote-debugging-port=\d+/, "");
+  const webView = (program, args) =>
+    computer.start(join(builtPrograms(), program), args, { env: { QTWEBENGINE_CHROMIUM_FLAGS: flags } });
+  return {
+    program: () =>
+      computer.startProgram([], { env: { TESSOLAR_SANDBOX_ORIGIN: origin, TESSOLAR_SANDBOX_BROWSER_FLAGS: flags } }),
+    floor: () => webView("start-floor", [origin, PAGE, join(computer.home, "start-floor")]),
+    bare: () => webView("bare-web-view", [origin + PAGE]),
+  };
+}
+
 async function costOf(start, measure) {
   const loaded = once(loads, "loaded", { signal: AbortSignal.timeout(PATIENCE_MS) });
   const began = performance.now();
@@ -36,33 +53,31 @@ async function costOf(start, measure) {
 
 const median = (samples) => samples.sort((a, b) => a - b)[Math.floor(samples.length / 2)];
 
-/** Prints the figure's line. `measure({ loadedAfterMs, processes })` gives the cost of one start. */
-export async function compare({ name, atMost, rounds, measure }) {
+/**
+ * Starts each of the named ways in turn, `rounds` times, and gives the median cost of each by name.
+ * `measure({ loadedAfterMs, processes })` gives the cost of one start.
+ */
+export async function medianCosts({ sides, rounds, measure }) {
   const sandbox = await startSandbox();
   try {
     const [computer] = sandbox.computers;
-    const origin = `https://localhost:${await sandbox.serveSite(servePage)}`;
-    const flags = computer.env.TESSOLAR_SANDBOX_BROWSER_FLAGS.replace(/--remote-debugging-port=\d+/, "");
-    const sides = [
-      () =>
-        computer.startProgram([], { env: { TESSOLAR_SANDBOX_ORIGIN: origin, TESSOLAR_SANDBOX_BROWSER_FLAGS: flags } }),
-      () =>
-        computer.start(join(builtPrograms(), "bare-web-view"), [origin + PAGE], {
-          env: { QTWEBENGINE_CHROMIUM_FLAGS: flags },
-        }),
-    ];
-    const costs = [[], []];
-    for (const side of sides) await costOf(side, () => {}); // warms the caches
+    const start = starters(computer, `https://localhost:${await sandbox.serveSite(servePage)}`);
+    const costs = Object.fromEntries(sides.map((side) => [side, []]));
+    for (const side of sides) await costOf(start[side], () => {}); // warms the caches
     for (let round = 0; round < rounds; ++round) {
-      for (const [index, side] of sides.entries()) costs[index].push(await costOf(side, measure));
+      for (const side of sides) costs[side].push(await costOf(start[side], measure));
     }
-    const [ours, reference] = costs.map(median);
-    console.log(name, ...[ours, reference, ours / reference].map((figure) => figure.toFixed(2)));
-    if (ours / reference > atMost) {
-      console.error(`${name} is above its target of ${atMost.toFixed(2)}`);
-      process.exitCode = 1;
-    }
+    return Object.fromEntries(sides.map((side) => [side, median(costs[side])]));
   } finally {
     await sandbox.stop();
+  }
+}
+
+/** Prints the figure's line, and fails the run when the ratio is above `atMost`, if there is one. */
+export function report(name, ours, reference, atMost) {
+  console.log(name, ...[ours, reference, ours / reference].map((figure) => figure.toFixed(2)));
+  if (atMost !== undefined && ours / reference > atMost) {
+    console.error(`${name} is above its target of ${atMost.toFixed(2)}`);
+    process.exitCode = 1;
   }
 }
