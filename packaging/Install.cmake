@@ -18,7 +18,7 @@ endif()
 
 # First, so that an install without the script leaves nothing behind.
 install(CODE "set(TESSOLAR_LIVE_SCRIPT_DIR \"${TESSOLAR_LIVE_SCRIPT_DIR}\")
-              set(destination \"\${CMAKE_INSTALL_PREFIX}/${home}/live-script/Tessolar\")
+              set(destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${home}/live-script/Tessolar\")
               include(\"${CMAKE_CURRENT_SOURCE_DIR}/LiveScript.cmake\")")
 install(TARGETS tessolar RUNTIME DESTINATION ${home})
 install(DIRECTORY ${PROJECT_BINARY_DIR}/licences DESTINATION ${home})

@@ -47,7 +47,8 @@ if(NOT EXISTS ${TESSOLAR_LIVE_SCRIPT_DIR}/protocol.py)
 endif()
 read_lowest_version(lowest)
 read_script_version(${TESSOLAR_LIVE_SCRIPT_DIR} version)
-if(version STREQUAL "" OR version VERSION_LESS lowest)
+# The program reads a version as numbers with dots between them, and anything else as too low.
+if(NOT version MATCHES "^[0-9]+(\\.[0-9]+)*$" OR version VERSION_LESS lowest)
     fail_install("the script in ${TESSOLAR_LIVE_SCRIPT_DIR} has version \"${version}\", and the program needs ${lowest}.")
 endif()
 

@@ -17,6 +17,9 @@ class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text) {}
     explicit Scanner(Pieces pieces) : pieces_(std::move(pieces)) {}
+    // The text may lie in the scanner's own buffer.
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
 
     /// Passes white space and shows the byte after it, without taking it. None at the end of the text.
     std::optional<char> peek() {

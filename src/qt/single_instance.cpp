@@ -151,6 +151,8 @@ void SingleInstance::on_second_start(std::function<bool(const Arguments&)> recei
 void SingleInstance::begin_quitting() {
     if (quitting_answers_) return;
     server_.close();
+    // A start that is connected already would otherwise wait for an answer until the end.
+    for (auto* socket : server_.findChildren<QLocalSocket*>()) say_quitting(*socket);
     quitting_answers_.reset(QThread::create([this] { answer_quitting(has_gone_); }));
     quitting_answers_->start();
 }

@@ -51,10 +51,10 @@ std::string folder_name_for(std::string_view name) {
     std::ranges::replace_if(characters, is_unsafe_in_file_name, U'-');
     const auto replaced = from_characters(characters);
 
-    const auto cut = first_characters(trim(replaced, is_white_space_or_dot), folder_name_max);
-    const std::string safe(trim_end(cut, is_white_space_or_dot));
-    if (safe.empty()) return "Project";
-    return without_device_name(safe);
+    // The dash after a device name counts towards the length too.
+    const auto repaired = without_device_name(trim(replaced, is_white_space_or_dot));
+    const std::string safe(trim_end(first_characters(repaired, folder_name_max), is_white_space_or_dot));
+    return safe.empty() ? "Project" : safe;
 }
 
 std::string name_with_ending(std::string_view name, std::string_view ending) {

@@ -35,6 +35,7 @@ TEST(FolderName, IsAsCloseToTheNameAsWindowsAllows) {
         {"COM¹", "COM¹-"},
         {"CONIN$", "CONIN$-"},
         {"Prn.x.y-", "Prn-.x.y-"},
+        {"CON." + repeated("a", 76), "CON-." + repeated("a", 75)},
         {"Song\xFF.", "Song\uFFFD"},
         {"COM10", "COM10"},
         {"Console", "Console"},
