@@ -1,5 +1,5 @@
 // A computer's network drive, as its user and as the service see it.
-import { accessSync, constants, existsSync, readdirSync, readFileSync } from "node:fs";
+import { accessSync, constants, existsSync, readdirSync, readFileSync, statSync } from "node:fs";
 import { dirname, join, sep } from "node:path";
 import { findProcesses } from "./processes.mjs";
 import { until } from "./wait.mjs";
@@ -26,15 +26,21 @@ export class Drive {
     return join(this.data, "drives", letter, path);
   }
 
-  /** Whether rclone's cache holds the file at `path` as not uploaded yet. */
-  isWaiting(path) {
+  /**
+   * Whether rclone's cache holds all `size` bytes of the file at `path`, noted as not uploaded yet. rclone notes a file
+   * when it is created and again once it has taken all of it, which may be after the writer has closed it.
+   */
+  isWaiting(path, size) {
     const cache = join(this.data, "vfs");
     if (!existsSync(cache)) return false;
     // Each account's folder holds the files under "vfs" and rclone's note on each under "vfsMeta", by run.
     return readdirSync(cache, { recursive: true }).some((entry) => {
-      const parts = entry.split(sep);
-      if (parts[1] !== "vfsMeta" || parts.slice(3).join("/") !== path) return false;
-      return /"Dirty": true/.test(readFileSync(join(cache, entry), "utf8"));
+      const [account, folder, run, ...rest] = entry.split(sep);
+      if (folder !== "vfsMeta" || rest.join("/") !== path) return false;
+      const note = JSON.parse(readFileSync(join(cache, entry), "utf8"));
+      const held = (note.Rs ?? []).reduce((end, part) => (part.Pos <= end ? Math.max(end, part.Pos + part.Size) : end), 0);
+      const file = join(cache, account, "vfs", run, ...rest);
+      return note.Dirty === true && note.Size === size && held >= size && statSync(file).size === size;
     });
   }
 

@@ -90,8 +90,9 @@ sandboxTest(KEPT, async ({ ana, context }) => {
     ["before a kill.txt", () => ana.program.stop("SIGKILL")],
   ]) {
     await ana.drive.limitStorage(0);
-    writeFileSync(ana.drive.path(file), `written ${file}`);
-    await until(`rclone to hold ${file}`, () => ana.drive.isWaiting(file));
+    const text = `written ${file}`;
+    writeFileSync(ana.drive.path(file), text);
+    await until(`rclone to hold ${file}`, () => ana.drive.isWaiting(file, Buffer.byteLength(text)));
     await end();
     await until("no rclone", () => ana.drive.processes().length === 0);
     assert.equal(await ana.drive.stored(file), null);
@@ -99,7 +100,7 @@ sandboxTest(KEPT, async ({ ana, context }) => {
     await ana.drive.limitStorage(1 << 30);
     await ana.launch();
     await ana.drive.reach("mounted");
-    await until(`${file} to reach the service`, async () => (await ana.drive.stored(file)) === `written ${file}`);
+    await until(`${file} to reach the service`, async () => (await ana.drive.stored(file)) === text);
   }
 });
 
@@ -109,7 +110,7 @@ sandboxTest("signing out while a file waits for its upload puts it where the use
   await ana.drive.limitStorage(0);
   mkdirSync(ana.drive.path("Notes"));
   writeFileSync(ana.drive.path("Notes/idea.txt"), "the only copy");
-  await until("rclone to hold the file", () => ana.drive.isWaiting("Notes/idea.txt"));
+  await until("rclone to hold the file", () => ana.drive.isWaiting("Notes/idea.txt", "the only copy".length));
 
   assert.equal(await ana.view.invoke("sign_out_device"), null);
   assert.equal(ana.drive.rescued("Notes/idea.txt"), "the only copy");
