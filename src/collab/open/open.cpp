@@ -5,6 +5,7 @@
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/sync.h"
 #include "collab/versions/fetch.h"
@@ -47,6 +48,7 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, std::nullopt));
     TRY(download_set(collab, version, layout::base_set(folder)));
     TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
+    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     TRY(write_record(layout::base_manifest(folder), manifest));
     TRY(write_state(folder, state));
     const auto listed =
