@@ -3,18 +3,45 @@
 #include "base/diagnostics.h"
 #include "link/connection.h"
 #include "link/process_watcher.h"
+#include "os/tcp_peer.h"
 
 namespace tessolar::link {
 namespace {
 
 constexpr Duration listen_retry_delay = 10s;
 
+/// Only Live, run by our user, may hold the link. Any other program could take the live-work pass that the link hands
+/// to the script, and speak for Live.
+bool is_live(const os::TcpStream& stream) {
+    const auto peer = os::loopback_peer(stream);
+    if (!peer) {
+        diagnose("[live] refused a connection: {}", peer.error());
+    } else if (!peer->is_our_user) {
+        diagnose("[live] refused a connection from another user's program");
+    } else if (!is_live_exe_name(peer->program)) {
+        diagnose("[live] refused a connection from {}", peer->program);
+    } else {
+        return true;
+    }
+    return false;
+}
+
+/// Serves Live's connections, each on a thread of its own, so that a newer one can take the place of one that hangs.
 void serve_scripts(LiveLink& link, os::TcpListener& listener, const LinkHandlers& handlers) {
     link.port = listener.port();
+    std::shared_ptr<os::TcpStream> current;
+    std::optional<ScopedThread> serving;
     while (!stop_requested()) {
-        if (const auto stream = listener.accept()) {
-            link.threads.run_guarded("Live connection", [&] { serve_live_link_connection(link, *stream, handlers); });
-        }
+        const auto stream = listener.accept();
+        if (!stream || !is_live(**stream)) continue;
+        // Ends the connection before, which may be that of a Live that hangs or was ended without a word, as if it had
+        // closed it, and waits until it is forgotten.
+        if (current) current->shut_down();
+        if (serving) serving->join();
+        current = *stream;
+        serving.emplace([&link, &handlers, stream = *stream] {
+            link.threads.run_guarded("Live connection", [&] { serve_live_link_connection(link, stream, handlers); });
+        });
     }
 }
 

@@ -15,11 +15,9 @@ namespace tessolar::link {
 struct LinkHandlers {
     /// Live said hello, shows another set, or is gone.
     std::function<void()> status_changed = [] {};
-    /// The user saved a set; `uids` is an object with Live's own ids. `written_over` is the writer of the set that Live
-    /// has just saved over without having loaded it, if that write named one. Each call has a thread of its own.
-    std::function<void(const Path& set, const std::optional<json::Value>& uids,
-                       const std::optional<std::string>& written_over)>
-        saved = [](auto&&...) {};
+    /// The user saved a set (see `SaveReport`). The calls run on a thread of the set's own, one after the other, and
+    /// of the saves that come meanwhile only the newest is handed on.
+    SaveHook saved = [](auto&&...) {};
     /// These two get the whole message.
     std::function<void(const json::Value& message)> session_state = [](auto&&) {};
     std::function<void(const json::Value& message)> pointer = [](auto&&) {};
