@@ -8,6 +8,7 @@
 #include "json/value.h"
 #include "link/live_link.h"
 #include "link/process_watcher.h"
+#include "os/tcp_peer.h"
 
 namespace tessolar::link {
 
@@ -23,10 +24,16 @@ struct LinkHandlers {
     std::function<void(const json::Value& message)> pointer = [](auto&&) {};
 };
 
-/// Serves one script after the other on the loopback port, until the thread is to stop.
-void run_live_link_listener(LiveLink& link, std::uint16_t port, const LinkHandlers& handlers);
+/// Who holds the other end of a connection: `os::loopback_peer`, or a double.
+using PeerIdentity = std::function<Result<os::TcpPeer>(const os::TcpStream& stream)>;
+
+/// Serves one script after the other on the loopback port, until the thread is to stop. Only Live, run by our user,
+/// is served, as `identify` tells.
+void run_live_link_listener(LiveLink& link, std::uint16_t port, const LinkHandlers& handlers,
+                            const PeerIdentity& identify);
 
 /// Starts the Live process watcher and the listener.
-void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers, ProgramList running_programs);
+void start_live_link_threads(LiveLink& link, std::uint16_t port, LinkHandlers handlers, ProgramList running_programs,
+                             PeerIdentity identify);
 
 }  // namespace tessolar::link

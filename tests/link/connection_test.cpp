@@ -165,6 +165,7 @@ TEST_F(LinkConnection, NamesTheWriterOfASetThatLiveSavedOverBeforeLoadingIt) {
 }
 
 TEST_F(LinkConnection, RefusesAProgramThatIsNotLiveBeforeReadingAWord) {
+    if (is_under_wine()) GTEST_SKIP() << "Wine does not say which program holds a connection";
     // This test's own program is of the same user, but not named as Live is.
     ASSERT_TRUE(eventually([&] { return link.port != 0; }));
     const auto stranger = must(os::TcpStream::connect_loopback(link.port));
@@ -240,7 +241,7 @@ TEST_F(LinkConnection, WaitsForAPortThatIsTaken) {
     auto other_program = must(os::TcpListener::on_loopback(0));
     const auto port = other_program->port();
     link::LiveLink second{clock, threads, events, opener};
-    const ScopedThread listener([&] { run_live_link_listener(second, port, {}); });
+    const ScopedThread listener([&] { run_live_link_listener(second, port, {}, identify_peer()); });
 
     ASSERT_TRUE(clock.await_waiters());
     EXPECT_EQ(second.port, 0);

@@ -50,10 +50,20 @@ struct Updating : testing::Test, DownloadsHost {
         EXPECT_THAT(service.requests("GET /desktop/installer"), IsEmpty());
     }
 
+    /// The user is asked about a whole and signed installer, which something then writes over before the answer.
+    void agree_once_the_installer_has_changed() {
+        publish("0.6.0");
+        dialogs.away = true;
+        flow.spawn_update_check();
+        const auto question = dialogs.open_messages.wait_for(1).at(0);
+        put_file(installer_folder / formatted("Tessolar-update{}", os::program_suffix), "another program");
+        question.give(true);
+    }
+
     TempFolder home;
     Path installer_folder = home / "local/update";
     config::Config config{.version = "0.5.7",
-                          .update_endpoint = downloads.manifest_url(),
+                          .update_endpoint = manifest_url(),
                           .update_public_key = to_base64(minisign_file("release.pub")),
                           .download_page = "tessolar.example/download",
                           .extra_certificate_authority = authority};
@@ -133,12 +143,7 @@ TEST_F(Updating, AnInstallerFromAnotherHostOrOverPlainHttpIsNeverFetched) {
 }
 
 TEST_F(Updating, AnInstallerThatChangesAfterTheOfferStartsNothing) {
-    publish("0.6.0");
-    dialogs.away = true;
-    flow.spawn_update_check();
-    const auto question = dialogs.open_messages.wait_for(1).at(0);
-    put_file(installer_folder / formatted("Tessolar-update{}", os::program_suffix), "another program");
-    question.give(true);
+    agree_once_the_installer_has_changed();
 
     const auto text =
         "Tessolar 0.6.0 could not be installed. Download it from tessolar.example/download and replace the app."
@@ -207,12 +212,7 @@ TEST_F(Updating, ChecksAfterAMinuteAndSixHoursAfterEachCheckAndOneAtATime) {
 }
 
 TEST_F(Updating, QuittingAtTheFailureMessageDoesNotRestart) {
-    publish("0.6.0");
-    dialogs.away = true;
-    flow.spawn_update_check();
-    const auto question = dialogs.open_messages.wait_for(1).at(0);
-    put_file(installer_folder / formatted("Tessolar-update{}", os::program_suffix), "another program");
-    question.give(true);
+    agree_once_the_installer_has_changed();
     dialogs.messages.wait_for(2);
 
     threads.stop_and_join();

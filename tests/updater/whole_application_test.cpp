@@ -14,7 +14,7 @@ namespace {
 struct UpdatingTheApplication : testing::Test, DownloadsHost {
     void start_with_update() {
         publish("0.6.0");
-        computer.config.update_endpoint = downloads.manifest_url();
+        computer.config.update_endpoint = manifest_url();
         computer.config.update_public_key = to_base64(minisign_file("release.pub"));
         computer.config.extra_certificate_authority = authority;
         computer.ui.dialogs.accepts = true;

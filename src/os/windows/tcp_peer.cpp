@@ -30,9 +30,12 @@ Result<DWORD> holder_of(std::uint16_t from, std::uint16_t to) {
     const auto& connections = *reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
     for (DWORD index = 0; index < connections.dwNumEntries; ++index) {
         const auto& row = connections.table[index];
-        if (row.dwState == MIB_TCP_STATE_ESTAB && port_of(row.dwLocalPort) == from && port_of(row.dwRemotePort) == to) {
-            return row.dwOwningPid;
+        if (row.dwState != MIB_TCP_STATE_ESTAB || port_of(row.dwLocalPort) != from || port_of(row.dwRemotePort) != to) {
+            continue;
         }
+        // 0 is the idle process, which holds no connection: the system does not know, as under Wine.
+        if (row.dwOwningPid == 0) return fail("the system does not say which program holds the connection");
+        return row.dwOwningPid;
     }
     return fail("the system does not list the connection");
 }

@@ -22,7 +22,7 @@ struct OutsideFiles : Band {
         bo.save(bo.home.path() / "Documents" / "secret-notes.txt", secret);
         for (auto* computer : {&ada, &bo}) {
             const auto notes = computer->home.path() / "Documents" / "secret-notes.txt";
-            EXPECT_EQ(to_text(notes.lexically_relative(folder(*computer))), reference);
+            EXPECT_EQ(notes.lexically_relative(folder(*computer)), to_path(reference));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "desktop/support/recording_events.h"
 #include "desktop/support/recording_opener.h"
 #include "link/listener.h"
+#include "link/support/peer_identity.h"
 
 namespace tessolar::test {
 
@@ -29,7 +30,7 @@ struct ListeningLink {
                 .session_state = [this](const auto& message) { passed_on.add(message); },
                 .pointer = [this](const auto& message) { passed_on.add(message); },
             };
-            link::run_live_link_listener(link, 0, handlers);
+            link::run_live_link_listener(link, 0, handlers, identify_peer());
         });
     }
     ~ListeningLink() { threads.stop_and_join(); }

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "link/support/peer_identity.h"
 
 namespace tessolar::test {
 namespace {
@@ -24,11 +25,11 @@ json::Value set_member(const std::optional<Path>& set) {
 
 /// Connects to the link and answers the port on which it waits for us.
 std::uint16_t start_live(std::unique_ptr<os::Child>& live, std::uint16_t link_port) {
-    live = must(os::Child::start({.program = built_program("live").parent_path() / "Ableton Live 12 Test.exe",
+    live = must(os::Child::start({.program = built_program("live").parent_path() / to_path(live_stand_in),
                                   .arguments = {std::to_string(link_port)},
                                   .output = os::Stream::pipe}));
     const auto line = must(live->output().read_line());
-    const auto port = line ? parse_number<std::uint16_t>(*line) : std::nullopt;
+    const auto port = line ? parse_number<std::uint16_t>(trim_end(*line, "\r")) : std::nullopt;
     if (!port) throw std::runtime_error("the stand-in for Live did not start");
     return *port;
 }

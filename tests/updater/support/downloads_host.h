@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
 #include "http/support/self_signed.h"
 #include "os/support/temp_folder.h"
 #include "sandbox/service/downloads.h"
@@ -20,8 +21,13 @@ struct DownloadsHost {
                            .installer = installer_bytes()});
     }
 
+    /// By name: Wine's Schannel matches no certificate to an address.
+    [[nodiscard]] std::string manifest_url() const {
+        return replace_all(downloads.manifest_url(), "//127.0.0.1:", "//localhost:");
+    }
+
     TempFolder folder;
-    SelfSigned identity{"IP:127.0.0.1"};
+    SelfSigned identity{"DNS:localhost"};
     std::pair<Path, Path> files = identity.write_to(folder.path());
     const Path& authority = files.first;
     sandbox::Service service{{.certificate = files.first, .private_key = files.second}};
