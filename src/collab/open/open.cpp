@@ -78,7 +78,10 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     hide_file(cache.file);
 
     auto set = join_rel(folder, set_path_in(version.set.name, project_name));
-    if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) TRY(download_set(collab, version, set));
+    if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) {
+        TRY(download_set(collab, version, set));
+        TRY(keep_set_inside(collab, project_id, folder, set));
+    }
     return set;
 }
 

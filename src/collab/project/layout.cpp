@@ -103,10 +103,6 @@ Path carried_set(const Path& folder) {
     return merges_dir(folder) / "carried.als";
 }
 
-Path inside_set(const Path& folder) {
-    return merges_dir(folder) / "inside.als";
-}
-
 Path compare_set(const Path& folder, std::string_view version_id) {
     return merges_dir(folder) / to_path(formatted("{}{}.als", compare_set_prefix, version_id));
 }

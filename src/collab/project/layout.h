@@ -68,8 +68,6 @@ Path merges_dir(const Path& folder);
 /// A version's set on its way to becoming the project's, for live work.
 Path incoming_set(const Path& folder);
 Path carried_set(const Path& folder);
-/// Another member's set, on its way to referring only to files inside the project folder.
-Path inside_set(const Path& folder);
 Path compare_set(const Path& folder, std::string_view version_id);
 /// A compared set, or what a fetch of one that was cut off left behind.
 bool is_compare_file_name(std::string_view file_name);

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "base/random.h"
 #include "collab/events.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
@@ -62,7 +63,8 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
 }
 
 Result<> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set) {
-    const auto inside = os::Temporary::file(layout::inside_set(folder));
+    // Not in the folder's hidden state: the read-only copy of a version has none.
+    const auto inside = os::Temporary::file(collab.places.temporary / to_path(formatted("inside-{}.als", random_id())));
     if (const auto made = os::create_folders(inside.path().parent_path()); !made) return fail(made.error().text);
     TRY_ASSIGN(const auto packing,
                pack_into_project(collab, set, folder, inside.path(), std::nullopt, SetAuthor::other_member));

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/sha256.h"
+#include "collab/open/open.h"
 #include "collab/project/names.h"
 #include "collab/support/band.h"
 
@@ -92,6 +93,20 @@ TEST_F(OutsideFiles, ACopyOpenedFromTheServiceTakesNoFileFromOutside) {
     edit(cy, "melody", "Cy's tune");
     EXPECT_TRUE(share(cy).contains("versionId"));
     expect_secret_kept(cy);
+}
+
+TEST_F(OutsideFiles, AVersionOpenedAsACopyNamesNoFileFromOutside) {
+    publish_reference();
+
+    must(collab::open_version(bo.collab, id, service.head(id).id));
+    const auto copy = bo.opener.paths.last().value();
+    EXPECT_THAT(contents_of(copy), Not(HasSubstr("Documents")));
+    EXPECT_THAT(bo.errors("outside_file"), testing::SizeIs(1));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.parent_path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_NE(contents_of(entry.path()), secret) << entry.path();
+        }
+    }
 }
 
 }  // namespace
