@@ -7,17 +7,20 @@
 
 namespace tessolar::sandbox {
 
+/// What the maker of a release puts on the downloads host. The host has no key: whoever publishes a release signs it.
 struct Release {
-    std::string version = "0.0.0";
-    std::string platform = "linux-x86_64";
+    /// The text of "latest.json", and the content of its ".minisig" file.
+    std::string manifest;
+    std::string manifest_signature;
     std::string installer;
-    /// The content of a ".minisig" file. The host has no key: whoever publishes a release signs it.
-    std::string signature;
     /// The installer is served with one byte changed.
     bool damaged = false;
+    /// Until then, the host answers 404 for the manifest.
+    bool offered = true;
 };
 
-/// The downloads host: the update manifest at "/desktop/latest.json", and the installer at "/desktop/installer".
+/// The downloads host: the update manifest at "/desktop/latest.json" with its signature beside it, and the installer
+/// at "/desktop/installer".
 class Downloads {
 public:
     explicit Downloads(Service& service);
@@ -30,7 +33,7 @@ private:
 
     std::string origin_;
     mutable std::mutex mutex_;
-    Release release_;
+    Release release_{.offered = false};
 };
 
 }  // namespace tessolar::sandbox

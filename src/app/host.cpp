@@ -5,6 +5,7 @@
 
 #include "os/environment.h"
 #include "os/running_programs.h"
+#include "os/tcp_peer.h"
 #include "settings/settings.h"
 #include "settings/start_at_login.h"
 
@@ -58,6 +59,7 @@ Platform Host::platform() {
         .login_entry = *parts_->login_entry,
         .windows = *parts_->windows,
         .running_programs = os::running_programs,
+        .identify_peer = os::loopback_peer,
         .drive_letters = *parts_->drive_letters,
         .crash_reports = parts_->crash_reports,
     };

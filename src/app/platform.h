@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "config/config.h"
+#include "link/listener.h"
 #include "link/process_watcher.h"
 #include "monitoring/crash_reports.h"
 #include "os/credential_store.h"
@@ -34,6 +35,8 @@ struct Platform {
     os::WindowSystem& windows;
     /// The file names of the programs that run now, as Live's process watcher asks for them.
     link::ProgramList running_programs;
+    /// Who holds the other end of a connection to the local link.
+    link::PeerIdentity identify_peer;
     os::DriveLetters& drive_letters;
     monitoring::CrashReports& crash_reports;
 };

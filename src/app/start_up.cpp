@@ -43,7 +43,8 @@ link::LinkHandlers link_handlers(Modules& app) {
 
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
     app.threads.spawn("script update", [&app] { app.script_installer.update_live_script_at_launch(); });
-    link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app), app.platform.running_programs);
+    link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app), app.platform.running_programs,
+                                  app.platform.identify_peer);
     collab::start_draft_uploader(app.collab);
     collab::start_status_poll(app.collab);
     overlay::start_overlay_threads(app.overlay, app.threads);

@@ -27,9 +27,10 @@ struct Config {
     /// What every device token begins with: three lower-case letters and "_".
     std::string token_prefix;
 
-    /// The address of the update manifest.
+    /// The https address of the update manifest, whose signature lies beside it with ".minisig" appended.
     std::string update_endpoint;
-    /// The minisign public key file that updates must be signed with, in base64. Empty: nothing can be installed.
+    /// The minisign public key file that the manifest and the installers must be signed with, in base64. Empty:
+    /// nothing can be installed.
     std::string update_public_key;
     /// Where users get the application by hand, written without a scheme.
     std::string download_page;

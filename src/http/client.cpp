@@ -119,6 +119,7 @@ Result<Response, Failure> Client::send(Request request) const {
         options_.overall_timeout ? std::chrono::steady_clock::now() + *options_.overall_timeout : Transfer::Time::max();
 
     for (int redirects = 0; redirects <= max_redirects; ++redirects) {
+        if (request.accepts && !request.accepts(url)) return refused("The address is not one that may be fetched");
         auto transfer = std::make_unique<Transfer>(connections_, options_, deadline);
         TRY(transfer->start(url, request));
         if (claims_work_on_part_of_body(*transfer)) return broken("The answer came before the whole body was sent");

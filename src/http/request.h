@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/path.h"
+#include "http/url.h"
 #include "os/file.h"
 
 namespace tessolar::http {
@@ -46,6 +47,8 @@ struct Request {
     std::vector<Header> headers;        ///< The client adds Host, User-Agent, Accept and Content-Length.
     std::string body;                   ///< For POST and PUT.
     std::optional<FileBody> file_body;  ///< Sent in place of `body`.
+    /// When given, an address that it refuses is not fetched, whether the request names it or a redirect does.
+    std::function<bool(const Url& address)> accepts;
 };
 
 /// Why there is no answer, or no whole one. An error status is an answer.

@@ -17,8 +17,13 @@ namespace {
 constexpr Duration link_read_timeout = 500ms;
 constexpr Duration ping_interval = 5s;
 constexpr Duration pong_timeout = 20s;
+/// Live's script says hello as soon as it has connected.
+constexpr Duration hello_limit = 5s;
 constexpr std::size_t link_read_chunk = 65'536;
 constexpr std::size_t max_partial_line = 1'048'576;
+/// Far more than any message of the script's. A longer line is dropped unread, so that it costs no memory beyond
+/// itself.
+constexpr std::size_t max_line = 262'144;
 
 /// Any web page can POST to a loopback port, with a body that reads like the script's messages.
 bool is_http_request_line(std::string_view line) {
@@ -41,7 +46,8 @@ public:
 
         const auto lines = pending_.substr(0, last_break);
         pending_.erase(0, complete);
-        return std::ranges::all_of(split(lines, '\n'), [this](auto line) { return handle_line(line); });
+        return std::ranges::all_of(split(lines, '\n'),
+                                   [this](auto line) { return line.size() > max_line || handle_line(line); });
     }
 
     bool keep_alive() {
@@ -53,6 +59,7 @@ public:
             last_ping_ = now;
             if (!send_to_live(link_, "ping", {{"id", std::to_string(++pings_)}})) return false;
         }
+        if (!greeted_ && now - opened_ >= hello_limit) return false;
         return now - last_pong_ < pong_timeout;
     }
 
@@ -62,6 +69,7 @@ private:
 
         const auto message = json::parse(line);
         if (!message || (*message)["v"] != 1) return true;
+        if ((*message)["type"] == "hello") greeted_ = true;
         if ((*message)["type"] != "pong") return handle_message(link_, *message, handlers_).has_value();
         last_pong_ = link_.clock.steady_now();
         return true;
@@ -71,7 +79,9 @@ private:
     const LinkHandlers& handlers_;
     std::string pending_;
     bool is_first_line_ = true;
-    Instant last_turn_ = link_.clock.steady_now();
+    bool greeted_ = false;
+    Instant opened_ = link_.clock.steady_now();
+    Instant last_turn_ = opened_;
     Instant last_ping_ = last_turn_;
     Instant last_pong_ = last_turn_;
     std::uint64_t pings_ = 0;

@@ -17,6 +17,7 @@
 #include "link/changes.h"
 #include "link/live_status.h"
 #include "link/own_writes.h"
+#include "link/save_reports.h"
 #include "os/tcp.h"
 
 namespace tessolar::link {
@@ -39,6 +40,11 @@ struct LinkStatus {
     std::optional<Instant> live_seen_since;
 };
 
+struct ProbeResults {
+    std::string id;
+    json::Array results;
+};
+
 /// The link with the Remote Script inside Live: JSON lines over a loopback connection that the script opens.
 /// Other folders use it through the functions of this folder. No lock here is held while another is taken, except
 /// `probe_lock`.
@@ -57,12 +63,16 @@ struct LiveLink {
     Guarded<std::optional<Instant>> hold_until;
     OwnWrites own_writes;
 
-    /// The answers to sound requests, by request id.
+    /// The sound requests that wait for their answers, by request id: null until the answer has come. Answers that
+    /// nobody waits for are not kept.
     Guarded<json::Object> replies;
-    Guarded<json::Array> probe_results;
+    /// The results of the probe under way, if one is.
+    Guarded<std::optional<ProbeResults>> probe;
     std::mutex probe_lock;
-    /// Notified when `status`, `replies` or `probe_results` has changed.
+    /// Notified when `status`, `replies` or `probe` has changed.
     Changes changes;
+    /// The saves that wait for the save hook.
+    SaveReports saves;
     /// Sets that Live has been asked to open and has not shown yet. Until it does, it holds the set that was there
     /// before, and saving that would write it over the new file.
     std::atomic<int> sets_opening = 0;

@@ -8,7 +8,6 @@ namespace tessolar::link {
 namespace {
 
 constexpr std::string_view link_protocol_version = "0.0.1";
-constexpr std::size_t max_stored_replies = 100;
 constexpr std::size_t max_stored_probe_results = 100;
 
 std::optional<Path> set_named_in(const json::Value& message) {
@@ -33,13 +32,6 @@ Result<> on_hello(LiveLink& link, const json::Value& message, const LinkHandlers
     return {};
 }
 
-void start_save_hook(LiveLink& link, const Path& set, const json::Value& uids,
-                     const std::optional<std::string>& written_over, const LinkHandlers& handlers) {
-    link.threads.spawn("save hook", [saved = handlers.saved, set, uids, written_over] {
-        saved(set, uids.is_object() ? std::optional(uids) : std::nullopt, written_over);
-    });
-}
-
 void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
     const auto set = set_named_in(message);
     if (set && link.own_writes.holds(*set)) return;
@@ -54,7 +46,10 @@ void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkH
         // Asked now: once Live has loaded what it saved, it says hello again.
         const auto written_over = link.own_writes.written_over(*set, link_hello_count(link));
         emit_live_status(link);
-        start_save_hook(link, *set, message["uids"], written_over, handlers);
+        const auto& uids = message["uids"];
+        link.saves.hand_on(
+            link.threads, handlers.saved,
+            {.set = *set, .uids = uids.is_object() ? std::optional(uids) : std::nullopt, .written_over = written_over});
     } else {
         report_status_change(link, handlers);
     }
@@ -63,21 +58,21 @@ void on_saved_or_changed(LiveLink& link, const json::Value& message, const LinkH
 void on_probe_result(LiveLink& link, const json::Value& message) {
     diagnose("[live] probe: {}", json::compact(message));
     {
-        // Whatever connects could otherwise fill the memory. Later results are the ones dropped: a probe that lost an
-        // earlier failed check and still saw its "done" would pass.
-        const auto results = link.probe_results.lock();
-        if (results->size() >= max_stored_probe_results) return;
-        results->push_back(message);
+        // Later results are the ones dropped: a probe that lost an earlier failed check and still saw its "done" would
+        // pass.
+        const auto probe = link.probe.lock();
+        if (!*probe || message["id"] != (*probe)->id || (*probe)->results.size() >= max_stored_probe_results) return;
+        (*probe)->results.push_back(message);
     }
     link.changes.notify();
 }
 
 void on_sound_result(LiveLink& link, const json::Value& message) {
-    if (!message["id"].is_string()) return;
     {
         const auto replies = link.replies.lock();
-        if (replies->size() > max_stored_replies) replies->clear();  // answers that came after their request gave up
-        replies->insert_or_assign(message["id"].text(), message);
+        const auto awaited = message["id"].is_string() ? replies->find(message["id"].text()) : replies->end();
+        if (awaited == replies->end()) return;
+        awaited->second = message;
     }
     link.changes.notify();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "base/scope_exit.h"
 #include "json/write.h"
 
 namespace tessolar::link {
@@ -24,10 +25,10 @@ Result<> write_all(Clock& clock, os::TcpStream& stream, std::string_view bytes) 
     return {};
 }
 
-json::Array results_of_probe(const LiveLink& link, std::string_view id) {
+json::Array results_of_probe(const LiveLink& link) {
     json::Array results;
-    for (const auto& message : link.probe_results.copy()) {
-        if (message["id"] != id) continue;
+    const auto probe = link.probe.lock();
+    for (const auto& message : *probe ? (*probe)->results : json::Array{}) {
         results.emplace_back(
             json::Object{{"name", message["name"]}, {"ok", message["ok"]}, {"detail", message["detail"]}});
     }
@@ -64,14 +65,15 @@ Result<json::Value, LinkRequestError> request_live_sound(LiveLink& link, json::O
     using enum LinkRequestError::Kind;
     const auto id = random_id();
     payload.insert_or_assign("id", id);
+    link.replies.lock()->insert_or_assign(id, nullptr);
+    const ScopeExit forget([&] { link.replies.lock()->erase(id); });
     if (!send_to_live(link, "sound", std::move(payload))) return std::unexpected(LinkRequestError{gone});
 
-    const bool settled = link.changes.wait_for(
-        link.clock, limit, [&] { return link.replies.lock()->contains(id) || !is_connected(link); });
+    const auto answered = [&] { return !(*link.replies.lock())[id].is_null(); };
+    const bool settled = link.changes.wait_for(link.clock, limit, [&] { return answered() || !is_connected(link); });
 
-    const auto entry = link.replies.lock()->extract(id);
-    if (!entry) return std::unexpected(LinkRequestError{settled ? gone : silent});
-    const auto& reply = entry.mapped();
+    const auto reply = link.replies.lock()->at(id);
+    if (reply.is_null()) return std::unexpected(LinkRequestError{settled ? gone : silent});
     if (reply["ok"] != true) {
         return std::unexpected(LinkRequestError{refused, reply["reason"].as_string().value_or("failed")});
     }
@@ -82,13 +84,14 @@ Result<json::Array> probe_live_script(LiveLink& link, Duration limit) {
     // A second probe would empty the first one's results, and a failed check would then read as passed.
     const std::scoped_lock one_at_a_time(link.probe_lock);
     const auto id = "check-" + random_id();
-    link.probe_results.set({});
+    link.probe.set(ProbeResults{.id = id, .results = {}});
+    const ScopeExit forget([&] { link.probe.set(std::nullopt); });
     TRY(send_to_live(link, "probe", {{"id", id}, {"name", "all"}, {"safe", true}}));
 
     link.changes.wait_for(link.clock, limit,
-                          [&] { return is_complete(results_of_probe(link, id)) || !is_connected(link); });
+                          [&] { return is_complete(results_of_probe(link)) || !is_connected(link); });
 
-    auto results = results_of_probe(link, id);
+    auto results = results_of_probe(link);
     if (!is_complete(results)) return fail("Ableton did not answer. Restart Ableton and try again.");
     return results;
 }

@@ -74,6 +74,18 @@ public:
         socket_.shutdown(tcp::socket::shutdown_both, already_ended);
     }
 
+    std::uint16_t local_port() const override {
+        asio::error_code error;
+        const auto end = socket_.local_endpoint(error);
+        return error ? 0 : end.port();
+    }
+
+    std::uint16_t peer_port() const override {
+        asio::error_code error;
+        const auto end = socket_.remote_endpoint(error);
+        return error ? 0 : end.port();
+    }
+
 private:
     static Result<std::size_t> count_or_failure(std::size_t count, const asio::error_code& error) {
         if (error && error != asio::error::would_block && error != asio::error::interrupted) return failure(error);

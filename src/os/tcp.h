@@ -29,6 +29,10 @@ public:
 
     /// Ends both directions.
     virtual void shut_down() = 0;
+
+    /// The ports of the two ends, or 0 when the system cannot tell.
+    [[nodiscard]] virtual std::uint16_t local_port() const = 0;
+    [[nodiscard]] virtual std::uint16_t peer_port() const = 0;
 };
 
 class TcpListener {

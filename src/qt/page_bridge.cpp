@@ -15,13 +15,25 @@ namespace {
 
 constexpr auto isolated_world = QWebEngineScript::ApplicationWorld;
 
-void run_in_each_document(QWebEnginePage& page, QWebEngineScript::ScriptWorldId world, const QByteArray& source) {
+/// A script for the top frame of each document, from its creation on.
+QWebEngineScript top_frame_script(const QString& name, QWebEngineScript::ScriptWorldId world,
+                                  const QByteArray& source) {
     QWebEngineScript script;
+    script.setName(name);
     script.setSourceCode(QString::fromUtf8(source));
     script.setWorldId(world);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(false);
-    page.scripts().insert(script);
+    return script;
+}
+
+/// Puts the scripts into the page, in place of any that it has under their names.
+void insert_anew(QWebEnginePage& page, const QList<QWebEngineScript>& scripts) {
+    auto& collection = page.scripts();
+    for (const auto& script : scripts) {
+        for (const auto& older : collection.find(script.name())) collection.remove(older);
+        collection.insert(script);
+    }
 }
 
 }  // namespace
@@ -32,8 +44,13 @@ void PageBridge::attach(QWebEnginePage& page, app::Application& application, std
     page.setWebChannel(channel, isolated_world);
 
     const auto relay = read_resource(":/qtwebchannel/qwebchannel.js") + '\n' + read_resource(":/bridge/relay.js");
-    run_in_each_document(page, isolated_world, relay);
-    run_in_each_document(page, QWebEngineScript::MainWorld, read_resource(":/bridge/page_api.js"));
+    const QList scripts{
+        top_frame_script("tessolar-relay", isolated_world, relay),
+        top_frame_script("tessolar-page-api", QWebEngineScript::MainWorld, read_resource(":/bridge/page_api.js"))};
+    insert_anew(page, scripts);
+    // Once a frame of another site has been in the view, Qt 6.4 gives the scripts to no later document of it, until
+    // they are put in again. Frames still get none.
+    QObject::connect(&page, &QWebEnginePage::loadStarted, &page, [&page, scripts] { insert_anew(page, scripts); });
 }
 
 PageBridge::PageBridge(QWebEnginePage& page, app::Application& application, std::string_view window_label)

@@ -2,7 +2,6 @@
 
 #include "base/path.h"
 #include "config/config.h"
-#include "os/file.h"
 #include "os/file_system.h"
 #include "os/private_folder.h"
 #include "os/process.h"
@@ -16,26 +15,34 @@ namespace {
 /// The installer shows its progress, asks nothing, and starts the application when it is done.
 constexpr const char* passive_mode = "/passive";
 
-Result<void, os::Error> store_and_start(std::string_view bytes, const Path& folder) {
+Result<void, os::Error> make_fresh_folder(const Path& folder) {
     TRY(os::create_folders(folder.parent_path()));
     TRY(os::remove_tree(folder));
-    TRY(os::create_private_folder(folder));
-    auto made = os::Temporary::folder(folder);
+    return os::create_private_folder(folder);
+}
 
-    const auto program = folder / to_path(formatted("{}-update{}", config::app_name, os::program_suffix));
-    TRY(os::write_file(program, bytes));
-    TRY(os::make_runnable(program));
-    TRY(os::start_detached({.program = program, .arguments = {passive_mode}}));
-    made.keep();
-    return {};
+Result<> verify(const Path& installer, const Update& update, std::string_view public_key) {
+    return verify_file_signature(installer, update.signature, public_key, installer_comment(update));
 }
 
 }  // namespace
 
-Result<> start_installer(std::string_view bytes, std::string_view signature, std::string_view public_key,
-                         const std::filesystem::path& folder) {
-    TRY(verify_signature(bytes, signature, public_key));
-    const auto started = store_and_start(bytes, folder);
+Result<Path> fetch_installer(const Releases& releases, const Update& update, std::string_view public_key,
+                             const Path& folder) {
+    if (const auto made = make_fresh_folder(folder); !made) return fail(made.error().text);
+    auto made = os::Temporary::folder(folder);
+
+    auto installer = folder / to_path(formatted("{}-update{}", config::app_name, os::program_suffix));
+    TRY(releases.download(update, installer));
+    TRY(verify(installer, update, public_key));
+    made.keep();
+    return installer;
+}
+
+Result<> start_installer(const Path& installer, const Update& update, std::string_view public_key) {
+    TRY(verify(installer, update, public_key));
+    const auto runnable = os::make_runnable(installer);
+    const auto started = runnable ? os::start_detached({.program = installer, .arguments = {passive_mode}}) : runnable;
     if (!started) return fail("Could not start the installer: {}", started.error().text);
     return {};
 }

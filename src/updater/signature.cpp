@@ -9,6 +9,7 @@
 
 #include "base/encoding.h"
 #include "base/text.h"
+#include "os/file.h"
 
 namespace tessolar::updater {
 
@@ -76,6 +77,29 @@ std::optional<std::string> blake2b_512(std::string_view bytes) {
     return digest;
 }
 
+/// The digest of a file that may be larger than the memory would like, read a piece at a time.
+Result<std::string> blake2b_512_of_file(const Path& file) {
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_blake2b512(), nullptr) != 1) {
+        return fail("The update's digest cannot be made.");
+    }
+    auto reader = os::FileReader::open(file);
+    if (!reader) return fail("Could not read the update: {}", reader.error().text);
+    std::vector<char> buffer(std::size_t{1} << 20);
+    while (true) {
+        const auto count = reader->read(buffer);
+        if (!count) return fail("Could not read the update: {}", count.error().text);
+        if (*count == 0) break;
+        if (EVP_DigestUpdate(context.get(), buffer.data(), *count) != 1)
+            return fail("The update's digest cannot be made.");
+    }
+    std::string digest(64, '\0');
+    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), nullptr) != 1) {
+        return fail("The update's digest cannot be made.");
+    }
+    return digest;
+}
+
 bool is_ed25519_signature(std::string_view signature, std::string_view message, std::string_view public_key) {
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, unsigned_data(public_key), public_key.size()),
@@ -98,14 +122,42 @@ bool signs_comment(const Signature& signature, const Packet& key) {
                                 key.content);
 }
 
+/// The signature and the key, once it is known that they belong together.
+struct Pair {
+    Signature signature;
+    Packet key;
+};
+
+Result<Pair> read_pair(std::string_view signature, std::string_view public_key) {
+    TRY_ASSIGN(auto key, read_public_key(public_key));
+    TRY_ASSIGN(auto given, read_signature(signature));
+    if (given.packet.key_id != key.key_id) return fail("The update was signed with another key.");
+    return Pair{std::move(given), std::move(key)};
+}
+
 }  // namespace
 
 Result<> verify_signature(std::string_view bytes, std::string_view signature, std::string_view public_key) {
-    TRY_ASSIGN(const auto key, read_public_key(public_key));
-    TRY_ASSIGN(const auto given, read_signature(signature));
-    if (given.packet.key_id != key.key_id) return fail("The update was signed with another key.");
-    if (!signs_bytes(given.packet, bytes, key) || !signs_comment(given, key)) {
+    TRY_ASSIGN(const auto pair, read_pair(signature, public_key));
+    if (!signs_bytes(pair.signature.packet, bytes, pair.key) || !signs_comment(pair.signature, pair.key)) {
         return fail("The update does not match its signature.");
+    }
+    return {};
+}
+
+Result<> verify_file_signature(const Path& file, std::string_view signature, std::string_view public_key,
+                               std::string_view comment) {
+    TRY_ASSIGN(const auto pair, read_pair(signature, public_key));
+    // The older form signs the bytes themselves, which would all have to be in memory at once.
+    if (pair.signature.packet.algorithm != "ED") return fail("The update's signature is of an older kind.");
+    TRY_ASSIGN(const auto digest, blake2b_512_of_file(file));
+    if (!is_ed25519_signature(pair.signature.packet.content, digest, pair.key.content) ||
+        !signs_comment(pair.signature, pair.key)) {
+        return fail("The update does not match its signature.");
+    }
+    if (pair.signature.trusted_comment != comment) {
+        return fail("The update's signature is for \"{}\", not for the release that was offered.",
+                    pair.signature.trusted_comment);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/diagnostics.h"
 #include "base/scope_exit.h"
 #include "base/stop.h"
 #include "os/temporary.h"
@@ -55,16 +56,21 @@ bool UpdateFlow::run_update_check(Check check) {
 
     const auto found = releases_.check();
     if (!found) {
+        diagnose("[update] no check: {}", found.error());
         tell("Tessolar could not check for updates. Check your internet connection, then try again.");
     } else if (const auto& update = *found; !update) {
         tell(formatted("Tessolar {} is the newest version.", config_.version));
-    } else if (const auto installer = releases_.download(*update); !installer) {
+    } else if (const auto installer = fetch_installer(releases_, *update, config_.update_public_key, installer_folder_);
+               !installer) {
+        diagnose("[update] {} is not offered: {}", update->version, installer.error());
         tell(formatted("Tessolar {} could not be downloaded. Check your internet connection, then try again.",
                        update->version),
              MessageKind::warning);
     } else if (offer(*update)) {
         allow_next_check.dismiss();
         install(*update, *installer);
+    } else {
+        os::discard(installer_folder_);
     }
     return true;
 }
@@ -79,13 +85,14 @@ bool UpdateFlow::offer(const Update& update) {
     });
 }
 
-void UpdateFlow::install(const Update& update, const std::string& installer) {
+void UpdateFlow::install(const Update& update, const Path& installer) {
     handover_.stop_drive_and_engine();
-    const auto started = start_installer(installer, update.signature, config_.update_public_key, installer_folder_);
+    const auto started = start_installer(installer, update, config_.update_public_key);
     if (started) {
         handover_.exit();
         return;
     }
+    os::discard(installer_folder_);
 
     const auto hint = formatted("Download it from {} and replace the app.", config_.download_page);
     show_update_message(

@@ -42,7 +42,7 @@ public:
 
 private:
     [[nodiscard]] bool offer(const Update& update);
-    void install(const Update& update, const std::string& installer);
+    void install(const Update& update, const Path& installer);
     void show_update_message(std::string text, desktop::MessageKind kind);
 
     const config::Config& config_;

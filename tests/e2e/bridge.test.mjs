@@ -121,6 +121,32 @@ sandboxTest("a foreign frame invokes nothing and hears nothing", async ({ sandbo
   assertUntouched(ana);
 });
 
+sandboxTest("after a frame of another site has come and gone, each later page of the web application has the bridge", async ({ sandbox, ana }) => {
+  const port = await sandbox.serveSite(() => hostilePage(sandbox.origin, ""));
+  await ana.launch();
+  await ana.view.arriveAt("/desktop/setup");
+  await ana.view.evaluate(
+    (src) =>
+      new Promise((onload) => document.body.append(Object.assign(document.createElement("iframe"), { src, onload }))),
+    `https://localhost:${port}/`,
+  );
+  await ana.view.evaluate(() => document.querySelector("iframe").remove());
+
+  const moves = [
+    () => ana.view.page.reload(),
+    () => ana.view.evaluate(() => void (location.href = `${location.origin}/desktop/setup?again`)),
+  ];
+  for (const move of moves) {
+    await move();
+    await ana.view.arriveAt("/desktop/setup");
+    await ana.view.until("the bridge", () => typeof tessolarDesktop === "object");
+    await ana.view.invoke("desktop_info");
+    await listen(ana.view);
+    await raiseAndHear(ana);
+  }
+  assertUntouched(ana);
+});
+
 sandboxTest("the start page invokes nothing and hears nothing", async ({ sandbox, ana }) => {
   await sandbox.service.setReachable(false);
   await ana.launch();

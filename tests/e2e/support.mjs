@@ -1,5 +1,5 @@
+import { spawn } from "node:child_process";
 import { once } from "node:events";
-import { connect } from "node:net";
 import { test } from "node:test";
 import { Sandbox } from "../../sandbox/harness/sandbox.mjs";
 import { writeDemoSet } from "../../sandbox/tour/demo-set.mjs";
@@ -23,12 +23,18 @@ export function sandboxTest(name, body, { computers = 1 } = {}) {
   });
 }
 
-/** Greets the program as Live's script would, and hangs up. That raises the event `collab://live`. */
+/**
+ * Greets the program as Live's script would, from a program that is named as Live is (the link serves no other), and
+ * hangs up. That raises the event `collab://live`.
+ */
 export async function raiseLiveEvent(computer) {
+  const hello = JSON.stringify({ v: 1, type: "hello", script: "1.0", live: "12.1" });
+  const greet = `const link = require("node:net").connect(${computer.linkPort}, "127.0.0.1");
+    link.write(${JSON.stringify(hello + "\n")});
+    link.once("data", () => process.exit(0)).once("error", () => process.exit(1)).once("close", () => process.exit(1));`;
   await until("the program to answer on its link", async () => {
-    const link = connect(computer.linkPort, "127.0.0.1");
-    link.write(`${JSON.stringify({ v: 1, type: "hello", script: "1.0", live: "12.1" })}\n`);
-    return once(link, "data").finally(() => link.destroy());
+    const [code] = await once(spawn(process.execPath, ["-e", greet], { argv0: "Ableton Live 12 Test.exe" }), "exit");
+    return code === 0;
   });
 }
 

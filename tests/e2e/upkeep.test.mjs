@@ -26,13 +26,13 @@ sandboxTest("a signed update ends the program and starts its installer", async (
   await until("the installer", () => readFileSync(join(ana.home, "installed.log"), "utf8") === "/passive\n");
 });
 
-sandboxTest("a damaged update is refused, and the program starts again", async ({ ana }) => {
-  const question = await agreeToUpdate(ana, "Publish a damaged one");
-  await until("the failure's message", async () => ![undefined, question].includes(await ana.desktop.findWindow(UPDATE_DIALOG)));
-  await ana.desktop.press(UPDATE_DIALOG, "Return");
+sandboxTest("a damaged update is never offered, and the program goes on", async ({ ana }) => {
+  // The one dialog is the failure's message: the download is checked before the user is asked.
+  await agreeToUpdate(ana, "Publish a damaged one");
+  await until("the message to close", async () => !(await ana.desktop.findWindow(UPDATE_DIALOG)));
 
-  assert.equal(await ana.program.ended, 0);
   await ana.desktop.window(MAIN_WINDOW);
+  await ana.view.invoke("desktop_info");
   assert.equal(existsSync(join(ana.home, "installed.log")), false);
 });
 

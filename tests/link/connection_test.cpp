@@ -164,11 +164,84 @@ TEST_F(LinkConnection, NamesTheWriterOfASetThatLiveSavedOverBeforeLoadingIt) {
     EXPECT_EQ(reported.at(1).written_over, std::nullopt);
 }
 
+TEST_F(LinkConnection, RefusesAProgramThatIsNotLiveBeforeReadingAWord) {
+    if (is_under_wine()) GTEST_SKIP() << "Wine does not say which program holds a connection";
+    // This test's own program is of the same user, but not named as Live is.
+    ASSERT_TRUE(eventually([&] { return link.port != 0; }));
+    const auto stranger = must(os::TcpStream::connect_loopback(link.port));
+    must(stranger->write_some(R"({"v":1,"type":"hello"})"
+                              "\n"));
+
+    std::array<char, 64> buffer{};
+    EXPECT_TRUE(eventually([&] { return !stranger->read_some(buffer, 100ms); }));
+    EXPECT_EQ(link_hello_count(link), 0U);
+    EXPECT_EQ(link.writer.copy(), nullptr);
+}
+
+TEST_F(LinkConnection, ANewerLiveTakesThePlaceOfTheOneBefore) {
+    ScriptedLive hanging(link);
+    hanging.hello();
+    hanging.on("ping", nullptr);
+
+    ScriptedLive next(link);
+    next.hello(to_path("C:/Song.als"));
+
+    EXPECT_TRUE(eventually([&] { return hanging.was_dropped(); }));
+    EXPECT_TRUE(is_connected(link));
+    EXPECT_EQ(link_hello_count(link), 2U);
+    must(send_to_live(link, "follow"));
+    next.await("follow");
+    EXPECT_THAT(hanging.received("follow"), testing::IsEmpty());
+}
+
+TEST_F(LinkConnection, ClosesAConnectionThatSaysNoHello) {
+    ScriptedLive silent(link);
+    silent.settle();
+    clock.advance(4s);
+    silent.settle();
+    silent.settle();
+    EXPECT_FALSE(silent.was_dropped());
+
+    clock.advance(1s);
+    EXPECT_TRUE(eventually([&] { return silent.was_dropped(); }));
+}
+
+TEST_F(LinkConnection, DropsALineTooLongForAnyMessageUnread) {
+    ScriptedLive script(link);
+    script.hello();
+    script.send("pointer", {{"n", 1}, {"padding", std::string(262'144, 'x')}});
+    script.send("pointer", {{"n", 2}});
+    script.settle();
+
+    ASSERT_EQ(passed_on.size(), 1U);
+    EXPECT_EQ(passed_on.all()[0]["n"], 2);
+    EXPECT_FALSE(script.was_dropped());
+}
+
+TEST_F(LinkConnection, HandsABurstOfSavesOfOneSetToOneThreadNewestLast) {
+    const TempFolder folder;
+    const auto set = folder / "Song.als";
+    ScriptedLive script(link);
+    script.hello();
+    std::unique_lock holding(save_gate);
+
+    for (int count = 0; count < 500; ++count)
+        script.send("saved", {{"set", json::Object{{"path", to_text(set)}}}, {"uids", json::Object{{"n", count}}}});
+    script.settle();
+    holding.unlock();
+
+    ASSERT_TRUE(eventually([&] {
+        const auto last = saves.last();
+        return last && last->uids == json::Object{{"n", 499}};
+    }));
+    EXPECT_LE(saves.size(), 2U);
+}
+
 TEST_F(LinkConnection, WaitsForAPortThatIsTaken) {
     auto other_program = must(os::TcpListener::on_loopback(0));
     const auto port = other_program->port();
     link::LiveLink second{clock, threads, events, opener};
-    const ScopedThread listener([&] { run_live_link_listener(second, port, {}); });
+    const ScopedThread listener([&] { run_live_link_listener(second, port, {}, identify_peer()); });
 
     ASSERT_TRUE(clock.await_waiters());
     EXPECT_EQ(second.port, 0);

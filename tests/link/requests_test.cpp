@@ -4,6 +4,7 @@
 
 #include "base/support/eventually.h"
 #include "base/support/results.h"
+#include "base/text.h"
 #include "link/support/listening_link.h"
 #include "link/support/scripted_live.h"
 
@@ -12,6 +13,11 @@ namespace {
 
 struct LinkRequests : testing::Test, ListeningLink {
     std::string failure_of_request() { return to_diagnostic(failure_of(request_live_sound(link, {}, 20s))); }
+
+    std::size_t results_kept() {
+        const auto probe = link.probe.lock();
+        return *probe ? (*probe)->results.size() : 0;
+    }
 };
 
 TEST_F(LinkRequests, NeedAConnectionButNoHello) {
@@ -79,15 +85,32 @@ TEST_F(LinkRequests, ProbesThatOverlapEachGetAllTheirResults) {
     });
 }
 
-TEST_F(LinkRequests, KeepsTheFirstHundredProbeResultsOnly) {
+TEST_F(LinkRequests, KeepNoAnswerThatNobodyWaitsFor) {
     ScriptedLive script(link);
     script.hello();
-    for (int count = 0; count < 300; ++count) script.send("probe_result", {{"id", "nobody asked"}, {"n", count}});
+    for (int count = 0; count < 300; ++count) {
+        script.send("probe_result", {{"id", "nobody asked"}, {"name", "done"}});
+        script.send("sound_result", {{"id", formatted("nobody asked {}", count)}, {"ok", true}});
+    }
     script.settle();
 
-    const auto kept = link.probe_results.copy();
-    ASSERT_EQ(kept.size(), 100U);
-    EXPECT_EQ(kept.front()["n"], 0);
+    EXPECT_FALSE(link.probe.lock()->has_value());
+    EXPECT_THAT(link.replies.copy(), testing::IsEmpty());
+}
+
+TEST_F(LinkRequests, AProbeKeepsItsFirstHundredResultsOnly) {
+    ScriptedLive script(link);
+    script.hello();
+    script.on("probe", [&](const json::Value& probe) {
+        for (int count = 0; count < 100; ++count) {
+            script.send("probe_result", {{"id", probe["id"]}, {"name", "undo"}, {"ok", true}});
+        }
+        script.send("probe_result", {{"id", probe["id"]}, {"name", "done"}, {"ok", true}});
+        if (eventually([&] { return results_kept() == 100; }) && clock.await_waiters()) clock.advance(30s);
+    });
+
+    EXPECT_EQ(failure_of(probe_live_script(link, 30s)), "Ableton did not answer. Restart Ableton and try again.");
+    EXPECT_FALSE(link.probe.lock()->has_value());
 }
 
 TEST_F(LinkRequests, AProbeThatNeverEndsFails) {
@@ -95,8 +118,7 @@ TEST_F(LinkRequests, AProbeThatNeverEndsFails) {
     script.hello();
     script.on("probe", [&](const json::Value& probe) {
         script.send("probe_result", {{"id", probe["id"]}, {"name", "undo"}, {"ok", true}});
-        if (eventually([&] { return !link.probe_results.lock()->empty(); }) && clock.await_waiters())
-            clock.advance(30s);
+        if (eventually([&] { return results_kept() > 0; }) && clock.await_waiters()) clock.advance(30s);
     });
     EXPECT_EQ(failure_of(probe_live_script(link, 30s)), "Ableton did not answer. Restart Ableton and try again.");
 }

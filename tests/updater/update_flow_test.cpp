@@ -9,7 +9,7 @@
 #include "os/environment.h"
 #include "os/file_system.h"
 #include "sandbox/service/downloads.h"
-#include "updater/support/signed_installer.h"
+#include "updater/support/downloads_host.h"
 
 namespace tessolar::test {
 namespace {
@@ -24,12 +24,8 @@ const Message ready{"Update Tessolar",
                     "Tessolar 0.6.0 is ready to install. The drive disconnects for a moment while the app restarts.",
                     MessageKind::information, "Restart now", "Later"};
 
-struct Updating : testing::Test {
+struct Updating : testing::Test, DownloadsHost {
     ~Updating() override { threads.stop_and_join(); }
-
-    void publish(const std::string& version = "0.6.0", const char* signature = "release.minisig") {
-        downloads.publish({version, updater::platform_name(), installer_bytes(), minisign_file(signature)});
-    }
 
     /// A silent check shows nothing, and an interactive one this.
     void expect_told_only_when_asked(const std::string& text, MessageKind kind = MessageKind::information) {
@@ -38,48 +34,57 @@ struct Updating : testing::Test {
         EXPECT_TRUE(flow.run_update_check(interactive));
         EXPECT_THAT(dialogs.messages.take(), ElementsAre(Message{"Update Tessolar", text, kind}));
         EXPECT_THAT(steps.all(), IsEmpty());
+        EXPECT_FALSE(os::exists(installer_folder));
     }
 
-    void expect_refused(const std::string& reason) {
+    void expect_not_offered() {
         dialogs.accepts = true;
-        flow.run_update_check(silent);
+        expect_told_only_when_asked(
+            "Tessolar 0.6.0 could not be downloaded. Check your internet connection, then try again.",
+            MessageKind::warning);
+    }
 
-        const auto text =
-            "Tessolar 0.6.0 could not be installed. Download it from tessolar.example/download and replace "
-            "the app.\n\n(" +
-            reason + ")";
-        EXPECT_THAT(dialogs.messages.all(), ElementsAre(ready, Message{"Update Tessolar", text, MessageKind::warning}));
-        EXPECT_THAT(steps.all(), ElementsAre("stop", "restart"));
-        EXPECT_FALSE(os::exists(installer_folder));
+    void expect_failed_check() {
+        expect_told_only_when_asked(
+            "Tessolar could not check for updates. Check your internet connection, then try again.");
+        EXPECT_THAT(service.requests("GET /desktop/installer"), IsEmpty());
+    }
+
+    /// The user is asked about a whole and signed installer, which something then writes over before the answer.
+    void agree_once_the_installer_has_changed() {
+        publish("0.6.0");
+        dialogs.away = true;
+        flow.spawn_update_check();
+        const auto question = dialogs.open_messages.wait_for(1).at(0);
+        put_file(installer_folder / formatted("Tessolar-update{}", os::program_suffix), "another program");
+        question.give(true);
     }
 
     TempFolder home;
     Path installer_folder = home / "local/update";
-    sandbox::Service service;
-    sandbox::Downloads& downloads = service.add<sandbox::Downloads>();
     config::Config config{.version = "0.5.7",
-                          .update_endpoint = downloads.manifest_url(),
+                          .update_endpoint = manifest_url(),
                           .update_public_key = to_base64(minisign_file("release.pub")),
-                          .download_page = "tessolar.example/download"};
+                          .download_page = "tessolar.example/download",
+                          .extra_certificate_authority = authority};
     TestClock clock;
     RecordingDialogs dialogs;
     Recorded<std::string> steps;
     Threads threads;
-    updater::UpdateFlow flow{
-        config,
-        home / "local",
-        dialogs,
-        threads,
-        {
-            .stop_drive_and_engine = [this] { steps.add(os::exists(installer_folder) ? "stop, too late" : "stop"); },
-            .exit = [this] { steps.add("exit"); },
-            .restart = [this] { steps.add("restart"); },
-        }};
+    updater::UpdateFlow flow{config,
+                             home / "local",
+                             dialogs,
+                             threads,
+                             {
+                                 .stop_drive_and_engine = [this] { steps.add("stop"); },
+                                 .exit = [this] { steps.add("exit"); },
+                                 .restart = [this] { steps.add("restart"); },
+                             }};
 };
 
 TEST_F(Updating, StartsTheSignedInstallerFromAFreshFolderAfterTheDriveAndTheEngineHaveStopped) {
     put_file(installer_folder / "version.dll", "planted, for the installer to load");
-    publish();
+    publish("0.6.0");
     dialogs.accepts = true;
     flow.run_update_check(silent);
 
@@ -97,31 +102,69 @@ TEST_F(Updating, StartsTheSignedInstallerFromAFreshFolderAfterTheDriveAndTheEngi
     EXPECT_FALSE(flow.run_update_check(interactive)) << "it would remove the running installer";
 }
 
-TEST_F(Updating, AChangedByteStartsNothing) {
-    publish();
-    service.inject("GET /desktop/installer", sandbox::fault::damage());
-    expect_refused("The update does not match its signature.");
+TEST_F(Updating, AManifestThatTheReleaseKeyDidNotSignIsAFailedCheck) {
+    publish("0.6.0", ".json.other.minisig");
+    expect_failed_check();
+
+    // The manifest as a stranger wrote it, without any signature.
+    publish("relabelled");
+    service.inject("GET /desktop/latest.json.minisig", sandbox::fault::answer(404, "Not here."), sandbox::always());
+    expect_failed_check();
 }
 
-TEST_F(Updating, AnotherKeyStartsNothing) {
-    publish("0.6.0", "other.minisig");
-    expect_refused("The update was signed with another key.");
+TEST_F(Updating, AnInstallerThatIsNotTheOfferedReleaseIsNeverOffered) {
+    // Each manifest is signed with the release key, but the installer's signature does not name what it offers.
+    for (const char* name : {"relabelled", "unnamed", "other-key", "legacy"}) {
+        publish(name);
+        dialogs.accepts = true;
+        EXPECT_TRUE(flow.run_update_check(silent));
+        EXPECT_THAT(dialogs.messages.take(), IsEmpty()) << name;
+        EXPECT_THAT(steps.all(), IsEmpty()) << name;
+        EXPECT_FALSE(os::exists(installer_folder)) << name;
+    }
 }
 
-TEST_F(Updating, ABuildWithoutAKeyStartsNothing) {
-    publish();
+TEST_F(Updating, AChangedByteIsNeverOffered) {
+    publish("0.6.0");
+    service.inject("GET /desktop/installer", sandbox::fault::damage(), sandbox::always());
+    expect_not_offered();
+}
+
+TEST_F(Updating, AnInstallerFromAnotherHostOrOverPlainHttpIsNeverFetched) {
+    for (const char* name : {"elsewhere", "plain-http"}) {
+        publish(name);
+        expect_failed_check();
+    }
+    publish("0.6.0");
+    service.route("GET", "/desktop/installer", [](const sandbox::Request&) {
+        return sandbox::Response{.status = 302, .headers = {{"Location", "https://downloads.elsewhere.example/x"}}};
+    });
+    expect_not_offered();
+}
+
+TEST_F(Updating, AnInstallerThatChangesAfterTheOfferStartsNothing) {
+    agree_once_the_installer_has_changed();
+
+    const auto text =
+        "Tessolar 0.6.0 could not be installed. Download it from tessolar.example/download and replace the app."
+        "\n\n(The update does not match its signature.)";
+    EXPECT_EQ(dialogs.messages.wait_for(2).at(1), (Message{"Update Tessolar", text, MessageKind::warning}));
+    dialogs.open_messages.wait_for(2).at(1).give(true);
+    EXPECT_THAT(steps.wait_for(2), ElementsAre("stop", "restart"));
+    EXPECT_FALSE(os::exists(installer_folder));
+}
+
+TEST_F(Updating, ABuildWithoutAKeyOffersNothing) {
+    publish("0.6.0");
     config.update_public_key = "";
-    expect_refused("This build has no key to check updates with.");
+    expect_failed_check();
 }
 
 TEST_F(Updating, AFailedOrCutOffDownloadIsNeverOffered) {
-    publish();
-    dialogs.accepts = true;
+    publish("0.6.0");
     for (const auto& fault : {sandbox::fault::break_off(), sandbox::fault::answer(404, "Not here.")}) {
         service.inject("GET /desktop/installer", fault, sandbox::times(2));
-        expect_told_only_when_asked(
-            "Tessolar 0.6.0 could not be downloaded. Check your internet connection, then try again.",
-            MessageKind::warning);
+        expect_not_offered();
     }
 }
 
@@ -135,19 +178,16 @@ TEST_F(Updating, OnlyANewerVersionIsAnUpdate) {
 
 TEST_F(Updating, ABadManifestIsAFailedCheck) {
     using sandbox::fault::answer;
-    for (const auto& fault :
-         {sandbox::fault::drop(), answer(500), answer(200, "<html>"),
-          answer(200, R"({"version": "next", "platforms": {}})"),
-          answer(200, R"({"version": "9.0.0", "platforms": {"other": {"url": "", "signature": ""}}})")}) {
+    publish("0.6.0");
+    for (const auto& fault : {sandbox::fault::drop(), answer(500), answer(200, "<html>")}) {
         service.clear_faults();
         service.inject("GET /desktop/latest.json", fault, sandbox::always());
-        expect_told_only_when_asked(
-            "Tessolar could not check for updates. Check your internet connection, then try again.");
+        expect_failed_check();
     }
 }
 
 TEST_F(Updating, ChecksAfterAMinuteAndSixHoursAfterEachCheckAndOneAtATime) {
-    publish();
+    publish("0.6.0");
     dialogs.away = true;
     const auto advance_to_just_before = [&](Duration pause) {
         ASSERT_TRUE(clock.await_waiters());
@@ -172,10 +212,7 @@ TEST_F(Updating, ChecksAfterAMinuteAndSixHoursAfterEachCheckAndOneAtATime) {
 }
 
 TEST_F(Updating, QuittingAtTheFailureMessageDoesNotRestart) {
-    publish("0.6.0", "other.minisig");
-    dialogs.away = true;
-    flow.spawn_update_check();
-    dialogs.open_messages.wait_for(1).at(0).give(true);
+    agree_once_the_installer_has_changed();
     dialogs.messages.wait_for(2);
 
     threads.stop_and_join();
@@ -183,7 +220,7 @@ TEST_F(Updating, QuittingAtTheFailureMessageDoesNotRestart) {
 }
 
 TEST_F(Updating, QuittingDuringADownloadWaitsForNothingAndShowsNothing) {
-    publish();
+    publish("0.6.0");
     service.inject("GET /desktop/installer", sandbox::fault::stall());
     flow.spawn_update_check();
     ASSERT_TRUE(service.wait_for_requests("GET /desktop/installer"));

@@ -6,27 +6,26 @@
 #include "base/support/results.h"
 #include "os/file_system.h"
 #include "sandbox/service/downloads.h"
-#include "updater/support/signed_installer.h"
+#include "updater/support/downloads_host.h"
 
 namespace tessolar::test {
 namespace {
 
-struct UpdatingTheApplication : testing::Test {
-    void start_with_update_signed_by(const char* signature) {
-        downloads.publish({"0.6.0", updater::platform_name(), installer_bytes(), minisign_file(signature)});
-        computer.config.update_endpoint = downloads.manifest_url();
+struct UpdatingTheApplication : testing::Test, DownloadsHost {
+    void start_with_update() {
+        publish("0.6.0");
+        computer.config.update_endpoint = manifest_url();
         computer.config.update_public_key = to_base64(minisign_file("release.pub"));
+        computer.config.extra_certificate_authority = authority;
         computer.ui.dialogs.accepts = true;
         computer.start();
     }
 
-    sandbox::Service service;
-    sandbox::Downloads& downloads = service.add<sandbox::Downloads>();
     WholeComputer computer;
 };
 
 TEST_F(UpdatingTheApplication, TheCommandInstallsAndTheApplicationMakesWay) {
-    start_with_update_signed_by("release.minisig");
+    start_with_update();
     EXPECT_TRUE(must(computer.invoke("check_for_updates")).is_null());
 
     ASSERT_EQ(computer.ui.loop.exits.wait_for(1).size(), 1U);
@@ -37,8 +36,16 @@ TEST_F(UpdatingTheApplication, TheCommandInstallsAndTheApplicationMakesWay) {
 }
 
 TEST_F(UpdatingTheApplication, TheTrayChecksTooAndAFailedInstallRestarts) {
-    start_with_update_signed_by("other.minisig");
+    start_with_update();
+    auto& dialogs = computer.ui.dialogs;
+    dialogs.away = true;
     computer.choose_in_tray("check_updates");
+
+    const auto question = dialogs.open_messages.wait_for(1).at(0);
+    // The installer changes once it has been offered.
+    put_file(computer.places.local_data / "update" / formatted("Tessolar-update{}", os::program_suffix), "other");
+    question.give(true);
+    dialogs.open_messages.wait_for(2).at(1).give(true);
 
     ASSERT_EQ(computer.ui.loop.exits.wait_for(1).size(), 1U);
     EXPECT_EQ(computer.stop(), app::Afterwards::restart);

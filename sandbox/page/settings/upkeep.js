@@ -2,11 +2,9 @@ import { button } from "../actions.js";
 import { card, counted, row } from "../elements.js";
 import { behindTheScenes, invoke } from "../outside.js";
 
-const NEWER_VERSION = "9.0.0";
-
 const check = () => invoke("check_for_updates").then(() => "");
-const publish = (damaged) => behindTheScenes("/release", { version: NEWER_VERSION, damaged })
-  .then(() => `Version ${NEWER_VERSION} is on the downloads host. Check for updates to get it.`);
+const publish = (damaged) => behindTheScenes("/release", { offered: true, damaged })
+  .then(({ version }) => `Version ${version} is on the downloads host. Check for updates to get it.`);
 
 export async function upkeep({ desktop }) {
   const { reports } = await behindTheScenes("/reports");

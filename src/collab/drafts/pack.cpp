@@ -7,6 +7,7 @@
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "engine/commands.h"
 #include "os/file.h"
@@ -72,7 +73,9 @@ Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, c
     const auto files = layout::draft_files(next_stamp(collab));
     const auto packed = join_rel(folder, files.packed);
 
-    TRY_ASSIGN(auto pack, engine::engine_pack(collab.engine, set, folder, packed, base_manifest_if_present(folder)));
+    // A set that came from another member is made to keep to the folder as it arrives, so this one is the user's.
+    TRY_ASSIGN(auto packing,
+               pack_into_project(collab, set, folder, packed, base_manifest_if_present(folder), SetAuthor::this_user));
     TRY_ASSIGN(const auto fingerprint, engine::engine_fingerprint(collab.engine, packed));
     if (save) write_last_pack(folder, set, *save, fingerprint.set_fp);
     if (fingerprint.set_fp == previous_fp) {
@@ -84,7 +87,7 @@ Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, c
     if (const auto flushed = os::flush_file(packed); !flushed) return fail(unwritable(packed, flushed.error()));
 
     const auto uids = save ? read_live_ids(folder, *save) : std::nullopt;
-    TRY(write_draft_manifest(collab, join_rel(folder, files.manifest), std::move(pack.manifest), uids));
+    TRY(write_draft_manifest(collab, join_rel(folder, files.manifest), std::move(packing.pack.manifest), uids));
     TRY_ASSIGN(const auto changes, engine::engine_diff(collab.engine, layout::base_set(folder), packed));
     TRY(write_record(join_rel(folder, files.diff), changes.diff));
 

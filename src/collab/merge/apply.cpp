@@ -14,6 +14,7 @@
 #include "collab/merge/undo.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
 #include "engine/commands.h"
@@ -57,6 +58,7 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
     TRY(keep_copy_as(folder, stamp, project_set(folder, project.state), kept_for::merge));
 
     TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number));
+    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     expect_own_write(collab.link, project_set(folder, state), merge_writer(merge.id));
 
     BeforeMerge record{.state = project.state,

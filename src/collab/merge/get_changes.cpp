@@ -8,6 +8,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
 #include "collab/transfer/sync.h"
@@ -105,6 +106,7 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
     remove_carried_list(folder);
 
     TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number));
+    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     state.base_version_id = head.id;
     state.base_number = head.number;
     TRY(write_state(folder, state));

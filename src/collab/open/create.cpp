@@ -6,6 +6,7 @@
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/changes.h"
 #include "collab/transfer/upload.h"
@@ -27,9 +28,9 @@ bool is_live_set(const Path& path) {
 /// The manifest names the copy as the versions will.
 Result<PackedSet> pack_into(Collab& collab, const Path& set, const Path& folder, const std::string& set_name) {
     auto copy = join_rel(folder, set_name);
-    TRY_ASSIGN(auto pack, engine_pack(collab.engine, set, folder, copy, std::nullopt));
-    pack.manifest.set.path = set_name;
-    return PackedSet{std::move(copy), std::move(pack.manifest)};
+    TRY_ASSIGN(auto packing, pack_into_project(collab, set, folder, copy, std::nullopt, SetAuthor::this_user));
+    packing.pack.manifest.set.path = set_name;
+    return PackedSet{std::move(copy), std::move(packing.pack.manifest)};
 }
 
 service::ApiResult<service::Created> post_first_version(Collab& collab, service::ApiClient& client,

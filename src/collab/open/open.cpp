@@ -5,6 +5,7 @@
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/sync.h"
 #include "collab/versions/fetch.h"
@@ -47,6 +48,7 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, std::nullopt));
     TRY(download_set(collab, version, layout::base_set(folder)));
     TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
+    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     TRY(write_record(layout::base_manifest(folder), manifest));
     TRY(write_state(folder, state));
     const auto listed =
@@ -76,7 +78,10 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     hide_file(cache.file);
 
     auto set = join_rel(folder, set_path_in(version.set.name, project_name));
-    if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) TRY(download_set(collab, version, set));
+    if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) {
+        TRY(download_set(collab, version, set));
+        TRY(keep_set_inside(collab, project_id, folder, set));
+    }
     return set;
 }
 

@@ -7,6 +7,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "engine/commands.h"
 #include "os/file_system.h"
@@ -149,6 +150,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     const auto* const merged = std::get_if<engine::Merged>(&outcome);
     if (merged == nullptr) return fail(merge_error_text(outcome));
 
+    TRY(keep_set_inside(collab, project_id, review.folder, preview));
     TRY(record_preview(review, preview));
     TRY(open_written_set(collab, project_id, preview));
     return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};

@@ -9,6 +9,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/review/files.h"
 #include "collab/review/preview.h"
@@ -83,13 +84,16 @@ Result<json::Value> prepare_accepted_version(Collab& collab, service::ApiClient&
     const auto dir = review.dir();
     const auto accepted = dir.accepted_set();
     TRY_ASSIGN(const auto preview, preview_set(review));
-    TRY_ASSIGN(auto pack, engine_pack(collab.engine, preview, folder, accepted, dir.head_manifest()));
+    TRY_ASSIGN(auto packing,
+               pack_into_project(collab, preview, folder, accepted, dir.head_manifest(), SetAuthor::other_member));
+    auto& manifest = packing.pack.manifest;
     TRY_ASSIGN(const auto files, read_record<std::vector<engine::FileEntry>>(dir.combined_files()));
-    use_combined_files(pack.manifest, files);
-    TRY(upload_set_and_files(collab, client, state.project_id, folder, accepted, pack.manifest));
+    use_combined_files(manifest, files);
+    TRY(upload_set_and_files(collab, client, state.project_id, folder, accepted, manifest));
+    tell_left_out(collab, state.project_id, packing.left_out);
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, dir.head_set(), accepted));
 
-    auto body = version_body(VersionKind::main, pack.manifest, main_set_name(state));
+    auto body = version_body(VersionKind::main, manifest, main_set_name(state));
     add_history(body, review.plan.head_id, review.plan.draft_id, diff);
     body.set("note", note_to_send(note.empty() ? review.plan.review_note.value_or("") : note));
     body.set("reviewId", review.id);

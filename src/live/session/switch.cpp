@@ -6,6 +6,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
+#include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
 #include "collab/transfer/sync.h"
@@ -41,10 +42,11 @@ Result<> keep_base(const Path& folder, std::string_view stamp) {
 }
 
 /// Live may save at any time, so nothing slow comes between the copy and the overwriting.
-Result<> replace_set(collab::Collab& collab, const Path& folder, const Path& set, const Path& version_set,
-                     std::string_view stamp) {
+Result<> replace_set(collab::Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
+                     const Path& version_set, std::string_view stamp) {
     if (may_exist(set)) TRY(collab::keep_copy_as(folder, stamp, set, collab::kept_for::version));
     TRY(os::write_file_atomic(version_set, set));
+    TRY(collab::keep_set_inside(collab, project_id, folder, set));
     link::expect_own_write(collab.link, set);
     collab::remove_carried_list(folder);
     return {};
@@ -106,7 +108,7 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     TRY(keep_base(folder, stamp));
 
     TRY_ASSIGN(const bool is_version_already, is_already(collab.engine, set, version_set.path()));
-    if (!is_version_already) TRY(replace_set(collab, folder, set, version_set.path(), stamp));
+    if (!is_version_already) TRY(replace_set(collab, project_id, folder, set, version_set.path(), stamp));
     TRY(adopt_base(folder, state, version_set.path(), version_id, version));
     if (!is_version_already) TRY(load_in_live(collab.link, project_id, set));
     return set;

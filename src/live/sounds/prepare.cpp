@@ -1,6 +1,7 @@
 #include "live/sounds/prepare.h"
 
 #include "base/scope_exit.h"
+#include "collab/project/names.h"
 #include "engine/commands.h"
 #include "live/sounds/drive_live.h"
 #include "live/sounds/requests.h"
@@ -35,6 +36,14 @@ Result<OpenTrack> open_preparation(Live& live, std::string_view track) {
     }
 }
 
+/// Live freezes into the project folder. A frozen track that plays a file from elsewhere came so in another member's
+/// set, and sharing the sound would hand that file of this computer's to everyone in the room.
+Result<> check_inside(const Path& folder, std::string_view audio) {
+    if (collab::lies_inside(folder.lexically_normal(), to_path(audio).lexically_normal())) return {};
+    return fail("This track plays {}, which lies outside the project folder, so Tessolar does not share it.",
+                to_path(audio).filename());
+}
+
 Result<PreparedSound> take_audio(const Path& folder, const OpenTrack& track, const engine::Frozen& frozen) {
     PreparedSound sound{.track = track.details};
     json::Map<SoundFile> stored;
@@ -42,6 +51,7 @@ Result<PreparedSound> take_audio(const Path& folder, const OpenTrack& track, con
         const auto [entry, is_new] = stored.try_emplace(clip.file);
         SoundFile& file = entry->second;
         if (is_new) {
+            TRY(check_inside(folder, clip.file));
             TRY_ASSIGN(file, store_sound_file(folder, to_path(clip.file)));
             sound.files.push_back(file);
         }

@@ -1,10 +1,9 @@
 #include "os/running_programs.h"
 
-#include <fstream>
-
 #include "base/path.h"
 #include "base/text.h"
 #include "os/file_system.h"
+#include "os/linux/proc.h"
 
 namespace tessolar::os {
 
@@ -15,9 +14,7 @@ std::vector<std::string> running_programs() {
     std::vector<std::string> names;
     for (const auto& entry : *entries) {
         if (!parse_number<unsigned>(entry.name)) continue;
-        // The name that it was started under, since the kernel's own is cut to 15 bytes.
-        std::ifstream arguments(entry.path / "cmdline");
-        if (std::string first; std::getline(arguments, first, '\0')) names.push_back(to_text(Path(first).filename()));
+        if (auto name = started_as(entry.path)) names.push_back(*std::move(name));
     }
     return names;
 }

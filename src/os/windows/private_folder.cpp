@@ -5,7 +5,6 @@
 // This needs what the header above declares.
 #include <sddl.h>
 
-#include <array>
 #include <memory>
 
 namespace tessolar::os {
@@ -16,17 +15,7 @@ using LocalMemory = std::unique_ptr<void, decltype(&LocalFree)>;
 
 /// The security identifier of the user who runs this process, as text.
 Result<std::wstring, Error> current_user() {
-    HANDLE opened = nullptr;
-    TRY(checked(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)));
-    const Handle token = adopt(opened);
-
-    alignas(TOKEN_USER) std::array<BYTE, sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE> user{};
-    DWORD size = 0;
-    TRY(checked(GetTokenInformation(raw(token), TokenUser, user.data(), sizeof user, &size)));
-    wchar_t* text = nullptr;
-    TRY(checked(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)));
-    const LocalMemory held(text, LocalFree);
-    return text;
+    return user_of_process(GetCurrentProcess());
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include "base/unicode.h"
 
+// This needs what the header above declares.
+#include <sddl.h>
+
+#include <array>
+#include <memory>
+
 namespace tessolar::os {
 
 Result<void, Error> checked(BOOL succeeded) {
@@ -40,6 +46,27 @@ Result<Handle, Error> open_handle(const Path& path, DWORD access, DWORD disposit
     constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     TRY_ASSIGN(const auto name, system_name(path));
     return owned(CreateFileW(name.c_str(), access, share_all, nullptr, disposition, flags, nullptr));
+}
+
+Result<std::wstring, Error> user_of_process(HANDLE process) {
+    HANDLE opened = nullptr;
+    TRY(checked(OpenProcessToken(process, TOKEN_QUERY, &opened)));
+    const Handle token = adopt(opened);
+
+    alignas(TOKEN_USER) std::array<BYTE, sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE> user{};
+    DWORD size = 0;
+    TRY(checked(GetTokenInformation(raw(token), TokenUser, user.data(), sizeof user, &size)));
+    wchar_t* text = nullptr;
+    TRY(checked(ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)));
+    const std::unique_ptr<void, decltype(&LocalFree)> held(text, LocalFree);
+    return text;
+}
+
+std::optional<std::string> program_of_process(HANDLE process) {
+    std::array<wchar_t, 1024> image{};
+    auto length = static_cast<DWORD>(image.size());
+    if (!QueryFullProcessImageNameW(process, 0, image.data(), &length)) return std::nullopt;
+    return to_text(Path(std::wstring_view(image.data(), length)).filename());
 }
 
 }  // namespace tessolar::os

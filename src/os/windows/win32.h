@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,12 @@ Result<std::wstring, Error> system_name(const Path& path);
 
 /// `CreateFileW`, sharing everything, so that no handle of ours keeps a file from being replaced or removed.
 Result<Handle, Error> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags);
+
+/// The security identifier of the user whom the process runs as, as text.
+Result<std::wstring, Error> user_of_process(HANDLE process);
+
+/// The file name of the process's program, such as "Ableton Live 12 Suite.exe".
+std::optional<std::string> program_of_process(HANDLE process);
 
 /// The text from a call that takes a buffer and its size and answers the length of what it wrote, or no less than
 /// that size when the buffer is too small, or 0 when it fails.

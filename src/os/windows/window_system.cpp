@@ -9,6 +9,7 @@
 #include "base/path.h"
 #include "base/scope_exit.h"
 #include "os/windows/ui_automation.h"
+#include "os/windows/win32.h"
 
 namespace tessolar::os {
 namespace {
@@ -42,11 +43,7 @@ std::optional<std::string> process_image(HWND window) {
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id);
     if (process == nullptr) return std::nullopt;
     const ScopeExit close([&] { CloseHandle(process); });
-
-    std::array<wchar_t, 1024> image{};
-    auto length = static_cast<DWORD>(image.size());
-    if (!QueryFullProcessImageNameW(process, 0, image.data(), &length)) return std::nullopt;
-    return to_text(Path(std::wstring_view(image.data(), length)).filename());
+    return program_of_process(process);
 }
 
 BOOL CALLBACK collect_main_window(HWND window, LPARAM list) {

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "link/support/peer_identity.h"
 #include "os/support/home_places.h"
 
 namespace tessolar::test {
@@ -65,6 +66,7 @@ Result<> WholeComputer::try_start() {
         .login_entry = login_entry,
         .windows = windows,
         .running_programs = [this] { return *running_programs.lock(); },
+        .identify_peer = identify_peer(),
         .drive_letters = drive_letters,
         .crash_reports = *crash_reports_,
     };

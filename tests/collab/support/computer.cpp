@@ -10,6 +10,7 @@
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
+#include "link/support/peer_identity.h"
 #include "os/file.h"
 #include "os/file_system.h"
 #include "os/support/home_places.h"
@@ -59,7 +60,9 @@ void Computer::start_link() {
 }
 
 void Computer::start_link(link::LinkHandlers handlers) {
-    threads.spawn("link", [this, handlers = std::move(handlers)] { link::run_live_link_listener(link, 0, handlers); });
+    threads.spawn("link", [this, handlers = std::move(handlers)] {
+        link::run_live_link_listener(link, 0, handlers, identify_peer());
+    });
 }
 
 Path Computer::place_project(const std::string& project_id) {

@@ -39,6 +39,7 @@
 #include "json/read.h"
 #include "json/write.h"
 #include "link/listener.h"
+#include "link/support/peer_identity.h"
 #include "link/support/scripted_live.h"
 #include "live/session/save_version.h"
 #include "live/session/switch.h"
@@ -69,7 +70,7 @@ struct Program {
     /// Live runs, with the link listening, and loads whatever set it is given.
     void start_live() {
         if (live) return;
-        machine.threads.spawn("link", [this] { link::run_live_link_listener(machine.link, 0, {}); });
+        machine.threads.spawn("link", [this] { link::run_live_link_listener(machine.link, 0, {}, identify_peer()); });
         live.emplace(machine.link);
         live->hello();
         machine.opener.hand = [this](const Path& set) { live->hello(set); };

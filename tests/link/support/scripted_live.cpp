@@ -5,9 +5,12 @@
 
 #include "base/random.h"
 #include "base/support/eventually.h"
+#include "base/support/locations.h"
 #include "base/support/results.h"
+#include "base/text.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "link/support/peer_identity.h"
 
 namespace tessolar::test {
 namespace {
@@ -20,11 +23,22 @@ json::Value set_member(const std::optional<Path>& set) {
     return set ? json::Object{{"path", to_text(*set)}} : json::Object{};
 }
 
+/// Connects to the link and answers the port on which it waits for us.
+std::uint16_t start_live(std::unique_ptr<os::Child>& live, std::uint16_t link_port) {
+    live = must(os::Child::start({.program = built_program("live").parent_path() / to_path(live_stand_in),
+                                  .arguments = {std::to_string(link_port)},
+                                  .output = os::Stream::pipe}));
+    const auto line = must(live->output().read_line());
+    const auto port = line ? parse_number<std::uint16_t>(trim_end(*line, "\r")) : std::nullopt;
+    if (!port) throw std::runtime_error("the stand-in for Live did not start");
+    return *port;
+}
+
 }  // namespace
 
 ScriptedLive::ScriptedLive(link::LiveLink& link) : link_(link) {
     require([&] { return link.port != 0; }, "the link to listen");
-    stream_ = must(os::TcpStream::connect_loopback(link.port));
+    stream_ = must(os::TcpStream::connect_loopback(start_live(live_, link.port)));
     on("ping", [this](const json::Value& ping) { send("pong", {{"id", ping["id"]}}); });
     reader_.emplace([this] { read_messages(); });
 }
@@ -51,10 +65,12 @@ void ScriptedLive::send_bytes(std::string_view bytes) {
 }
 
 void ScriptedLive::settle() {
-    // Messages are handled in order, and an answer that nobody asked for has no effect but to be stored.
+    // Messages are handled in order, and an answer has no effect but to be stored for whoever waits for it.
     const auto id = random_id();
+    link_.replies.lock()->insert_or_assign(id, nullptr);
     send("sound_result", {{"id", id}});
-    require([&] { return link_.replies.lock()->erase(id) > 0 || dropped_; }, "the link to handle a message");
+    require([&] { return !(*link_.replies.lock())[id].is_null() || dropped_; }, "the link to handle a message");
+    link_.replies.lock()->erase(id);
 }
 
 void ScriptedLive::hello(const std::optional<Path>& set, std::string_view script_version,

@@ -10,11 +10,12 @@
 #include "base/threads.h"
 #include "json/value.h"
 #include "link/live_link.h"
+#include "os/process.h"
 
 namespace tessolar::test {
 
-/// The script's end of the link, over a real socket. It answers pings by itself and says the rest when told to.
-/// Destroying it closes the connection.
+/// The script's end of the link, over a real socket that a program named as Live is holds for it. It answers pings by
+/// itself and says the rest when told to. Destroying it closes the connection.
 class ScriptedLive {
 public:
     using Reaction = std::function<void(const json::Value& message)>;
@@ -54,6 +55,7 @@ private:
     void react(const json::Value& message);
 
     link::LiveLink& link_;
+    std::unique_ptr<os::Child> live_;
     std::shared_ptr<os::TcpStream> stream_;
     std::mutex sending_;
     Guarded<json::Array> received_;

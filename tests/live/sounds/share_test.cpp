@@ -1,6 +1,7 @@
 #include "live/sounds/share.h"
 
 #include "base/sha256.h"
+#include "base/text.h"
 #include "collab/drafts/pack.h"
 #include "collab/drafts/queue.h"
 #include "live/session/leave.h"
@@ -150,6 +151,22 @@ TEST_F(ShareSound, ATrackThatTheUserFrozeStaysFrozenAndNeedsNoFreshSave) {
 
     EXPECT_TRUE(ada.ableton->is_frozen("Lead"));
     EXPECT_EQ(world.service.content(sha256_hex(audio)), audio);
+}
+
+TEST_F(ShareSound, AFrozenTrackThatPlaysAFileFromOutsideTheProjectIsNotShared) {
+    ada.ableton->freeze("Lead");
+    ada.ableton->save();
+    ada.windows.lets_windows_come_to_front = false;
+    const auto outside = ada.home.path() / "Documents" / "Lead.wav";
+    put_file(outside, "a file of Ada's own");
+    // As another member's set may name it, at the same place under every member's home folder.
+    const auto frozen_at = to_text(set.parent_path() / "Freeze" / "Lead.WAV");
+    put_file(set, replace_all(contents_of(set), frozen_at, to_text(outside)));
+
+    EXPECT_EQ(failure_of(share()),
+              "This track plays Lead.wav, which lies outside the project folder, so Tessolar does not share it.");
+    EXPECT_FALSE(world.service.content(sha256_hex("a file of Ada's own")));
+    EXPECT_THAT(load_shared_sounds(folder), IsEmpty());
 }
 
 TEST_F(ShareSound, TheFrozenSaveMakesNoDraftAndIsSavedOverLater) {

@@ -1,0 +1,87 @@
+#include "collab/project/outside.h"
+
+#include <set>
+#include <utility>
+
+#include "base/random.h"
+#include "collab/events.h"
+#include "collab/project/layout.h"
+#include "collab/project/names.h"
+#include "engine/commands.h"
+#include "os/atomic_write.h"
+#include "os/file_system.h"
+#include "os/temporary.h"
+
+namespace tessolar::collab {
+namespace {
+
+/// The keys of every name below the folder but its hidden state, links included and not followed.
+Result<std::set<std::string>> names_in(const Path& folder) {
+    std::set<std::string> names;
+    std::vector<Path> to_look_at{folder};
+    while (!to_look_at.empty()) {
+        const auto here = std::move(to_look_at.back());
+        to_look_at.pop_back();
+        const auto entries = os::list_folder(here);
+        if (!entries) return fail("Tessolar could not look through {}: {}", here, entries.error().text);
+        for (const auto& entry : *entries) {
+            if (here == folder && entry.name == layout::hidden_dir_name) continue;
+            names.insert(path_key(entry.path));
+            if (entry.kind == os::FileKind::folder) to_look_at.push_back(entry.path);
+        }
+    }
+    return names;
+}
+
+/// Takes out of the pack every file that was not in the folder before it, which the engine therefore copied in from
+/// elsewhere, and removes that copy.
+void leave_out_new_files(const Path& folder, const std::set<std::string>& before, Packing& packing) {
+    auto& manifest = packing.pack.manifest;
+    std::erase_if(manifest.files, [&](const engine::FileEntry& file) {
+        const auto place = safe_join(folder, file.path);
+        if (place && before.contains(path_key(*place))) return false;
+        if (place && os::is_plain_file(*place)) os::discard(*place);
+        manifest.missing.push_back({.path = file.path, .used_by = {}});
+        packing.left_out.push_back(file.path);
+        return true;
+    });
+}
+
+}  // namespace
+
+Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& folder, const Path& out,
+                                  const std::optional<Path>& base_manifest, SetAuthor author) {
+    std::set<std::string> before;
+    if (author == SetAuthor::other_member) {
+        TRY_ASSIGN(before, names_in(folder));
+    }
+    TRY_ASSIGN(auto pack, engine::engine_pack(collab.engine, set, folder, out, base_manifest));
+
+    Packing packing{.pack = std::move(pack), .left_out = {}};
+    if (author == SetAuthor::other_member) leave_out_new_files(folder, before, packing);
+    return packing;
+}
+
+Result<> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set) {
+    // Not in the folder's hidden state: the read-only copy of a version has none.
+    const auto inside = os::Temporary::file(collab.places.temporary / to_path(formatted("inside-{}.als", random_id())));
+    if (const auto made = os::create_folders(inside.path().parent_path()); !made) return fail(made.error().text);
+    TRY_ASSIGN(const auto packing,
+               pack_into_project(collab, set, folder, inside.path(), std::nullopt, SetAuthor::other_member));
+    if (packing.left_out.empty()) return {};
+
+    TRY(os::write_file_atomic(inside.path(), set));
+    tell_left_out(collab, project_id, packing.left_out);
+    return {};
+}
+
+void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out) {
+    for (const auto& file : left_out) {
+        emit_collab_error(collab, project_id, "outside_file",
+                          formatted("{} stays missing: another member's set names it outside the project folder, and "
+                                    "Tessolar takes such files only from sets of your own.",
+                                    to_path(file).filename()));
+    }
+}
+
+}  // namespace tessolar::collab
