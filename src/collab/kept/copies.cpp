@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "base/stamps.h"
+#include "collab/kept/before_switch.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
@@ -87,8 +88,12 @@ std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view def
         if (!info) continue;
 
         const auto note = read_record<Note>(kept_note(folder, id)).value_or(no_note);
-        copies.push_back(
-            {.id = id, .when = time_text_of(id), .why = note.why, .set_name = note.set_name, .bytes = info->size});
+        copies.push_back({.id = id,
+                          .when = time_text_of(id),
+                          .why = note.why,
+                          .set_name = note.set_name,
+                          .bytes = info->size,
+                          .files = files_kept_by_switch(folder, id)});
     }
     return copies;
 }
