@@ -43,8 +43,10 @@ link::LinkHandlers link_handlers(Modules& app) {
     };
 }
 
-/// What the end of the program cut off is taken back before anything uses a project again.
+/// What the end of the program cut off is taken back before anything uses a project again. Live may still hold a set
+/// that an earlier run wrote over, so the record of our writes goes on.
 void mend_cut_off_work(Modules& app) {
+    app.link.own_writes.keep_in(app.places.data / "own-writes.json");
     for (const auto& project : collab::read_projects(app.collab)) collab::take_back_cut_off_switches(project.folder);
 }
 
