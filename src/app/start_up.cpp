@@ -15,6 +15,7 @@
 #include "link/listener.h"
 #include "live/session/leave.h"
 #include "live/session/steer.h"
+#include "live/session/work_record.h"
 
 namespace tessolar::app {
 
@@ -47,7 +48,10 @@ link::LinkHandlers link_handlers(Modules& app) {
 /// that an earlier run wrote over, so the record of our writes goes on.
 void mend_cut_off_work(Modules& app) {
     app.link.own_writes.keep_in(app.places.data / "own-writes.json");
-    for (const auto& project : collab::read_projects(app.collab)) collab::take_back_cut_off_switches(project.folder);
+    for (const auto& project : collab::read_projects(app.collab)) {
+        collab::take_back_cut_off_switches(project.folder);
+        live::close_unended_live_work(project.folder);
+    }
 }
 
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
