@@ -207,12 +207,12 @@ TEST_F(Join, ASetFromTheLastLiveWorkFollowsTheVersionMadeDuringIt) {
     EXPECT_EQ(world.service.set_bytes(world.service.head(id)), theirs + "track Bass\n");
 }
 
-TEST_F(Join, AVersionThatCannotBeFetchedStillAsksAndReplacesNothing) {
+TEST_F(Join, AVersionThatCannotBeComparedIsNoVersionThatLosesNothingAndReplacesNothing) {
     world.clock.hold_sleeps(false);
     open_room_on(add_version(theirs, "a harder kick"));
     world.service.inject("GET /storage/*", fault::damage(), sandbox::always());
 
-    EXPECT_EQ(must(join()), parsed(R"({"needsSwitch": {"number": 2, "lost": [], "canKeep": false, "copies": false}})"));
+    EXPECT_EQ(failure_of(join()), "Tessolar could not compare your set with version 2. Try again.");
     EXPECT_FALSE(join({.switch_set = true}));
 
     EXPECT_EQ(contents_of(set), song);
