@@ -105,6 +105,8 @@ Result<BeforeSwitch> keep_before_switch(const Path& folder, std::string_view sta
     if (may_exist(set)) {
         TRY(keep_copy_as(folder, stamp, set, kept_for::version));
         record.set = layout::before_merge_path(stamp, layout::kept_set_ending);
+        TRY_ASSIGN(const auto mine, sha256_file(join_rel(folder, *record.set)));
+        record.mine_sha256 = mine.sha256;
     }
     TRY_ASSIGN(record.base, keep_file(folder, layout::base_set(folder), stamp, layout::kept_base_ending));
     TRY_ASSIGN(record.base_manifest,
@@ -146,6 +148,12 @@ void take_back_cut_off_switches(const Path& folder) {
             diagnose("[collab] could not take back the switch to a version that was cut off: {}", taken_back.error());
         }
     }
+}
+
+Result<bool> was_saved_during_switch(const Path& folder, const BeforeSwitch& record) {
+    if (!record.set || !record.mine_sha256) return false;
+    TRY_ASSIGN(const auto kept, sha256_file(join_rel(folder, *record.set)));
+    return kept.sha256 != *record.mine_sha256;
 }
 
 std::optional<std::vector<std::string>> files_kept_by_switch(const Path& folder, std::string_view stamp) {

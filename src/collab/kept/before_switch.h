@@ -41,6 +41,10 @@ Result<> take_back_switch_written_over(const Path& folder, std::string_view writ
 /// Takes back every switch that was cut off before the state named its version. Run before a project is used.
 void take_back_cut_off_switches(const Path& folder);
 
+/// Whether the set that the switch swapped out for the version differs from the one that it kept at the start: Live
+/// has saved it in between.
+Result<bool> was_saved_during_switch(const Path& folder, const BeforeSwitch& record);
+
 /// The files of the project that the switch of `stamp` kept, by their paths in the project. None when there was no
 /// such switch.
 [[nodiscard]] std::optional<std::vector<std::string>> files_kept_by_switch(const Path& folder, std::string_view stamp);

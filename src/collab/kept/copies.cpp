@@ -9,6 +9,7 @@
 #include "collab/project/record_file.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
+#include "os/replace.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -61,6 +62,19 @@ Result<> keep_copy_as(const Path& folder, std::string_view id, const Path& set, 
     TRY(os::write_file_atomic(set, kept_set(folder, id)));
     write_kept_note(folder, id, why, to_text(set.filename()));
     return {};
+}
+
+Result<bool> replace_set_keeping(const Path& folder, std::string_view id, const Path& set, const Path& replacement,
+                                 std::string_view why) {
+    TRY(os::ensure_folder(layout::before_merge_dir(folder)));
+    const auto replaced = os::replace_keeping(replacement, set, kept_set(folder, id));
+    if (!replaced) return fail("Could not write {}: {}", set, replaced.error().text);
+    if (*replaced) write_kept_note(folder, id, why, to_text(set.filename()));
+    return *replaced;
+}
+
+Path kept_set_file(const Path& folder, std::string_view id) {
+    return kept_set(folder, id);
 }
 
 void write_kept_note(const Path& folder, std::string_view id, std::string_view why, std::string_view set_name) {

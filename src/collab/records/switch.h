@@ -28,6 +28,7 @@ struct BeforeSwitch {
     std::string version_id;
     std::string set_sha256;                    ///< The version's set.
     std::optional<std::string> set;            ///< The kept set; none when there was no set.
+    std::optional<std::string> mine_sha256;    ///< The set when it was kept.
     std::optional<std::string> base;           ///< The kept base files; none when there were none.
     std::optional<std::string> base_manifest;  //
     std::optional<std::string> carried;        ///< The kept list of carried plug-in data; none when there was none.
@@ -43,6 +44,7 @@ constexpr auto describe(json::Tag<BeforeSwitch>) {
                         json::required("versionId", &BeforeSwitch::version_id),         //
                         json::required("setSha256", &BeforeSwitch::set_sha256),         //
                         json::defaulted("set", &BeforeSwitch::set),                     //
+                        json::defaulted("mineSha256", &BeforeSwitch::mine_sha256),      //
                         json::defaulted("base", &BeforeSwitch::base),                   //
                         json::defaulted("baseManifest", &BeforeSwitch::base_manifest),  //
                         json::defaulted("carried", &BeforeSwitch::carried),             //

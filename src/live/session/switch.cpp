@@ -2,6 +2,7 @@
 
 #include "base/stamps.h"
 #include "base/text.h"
+#include "collab/drafts/pack.h"
 #include "collab/kept/before_switch.h"
 #include "collab/kept/copies.h"
 #include "collab/project/folders.h"
@@ -35,14 +36,21 @@ Result<bool> is_already(engine::Engine& engine, const Path& set, const Path& ver
     return is_same_set(engine, version_set, print);
 }
 
-/// Live may save at any time, so nothing slow comes between the copy and the overwriting. The copy that the record
-/// made at the start is made again here, with whatever Live saved meanwhile.
+/// Live may save at any time. The set is swapped for the version in one step, and what was swapped out replaces the
+/// copy that the record made at the start, so a save by Live in between is kept.
 Result<> replace_set(collab::Collab& collab, const Path& folder, const Path& set, const Path& version_set,
                      std::string_view stamp) {
-    if (may_exist(set)) TRY(collab::keep_copy_as(folder, stamp, set, collab::kept_for::version));
-    TRY(os::write_file_atomic(version_set, set));
+    TRY(collab::replace_set_keeping(folder, stamp, set, version_set, collab::kept_for::version));
     link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
     collab::remove_carried_list(folder);
+    return {};
+}
+
+/// That save is the user's work on the old base, and it cannot be the room's version. The caller takes the switch
+/// back, which puts the save back in place.
+Result<> require_no_save_meanwhile(const Path& folder, const collab::BeforeSwitch& record) {
+    TRY_ASSIGN(const bool saved, collab::was_saved_during_switch(folder, record));
+    if (saved) return fail("Live saved your set while Tessolar was switching it. Join again to switch.");
     return {};
 }
 
@@ -66,9 +74,20 @@ Result<> put_version_in_place(collab::Collab& collab, std::string_view project_i
     TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
                                       collab::KeepCopy{collab::switch_kept_files(folder, stamp)}));
     TRY(collab::ensure_project_info(collab.places, folder));
-    if (!is_version_already) TRY(replace_set(collab, folder, set, version_set, stamp));
+    if (!is_version_already) {
+        TRY(replace_set(collab, folder, set, version_set, stamp));
+        TRY(require_no_save_meanwhile(folder, record));
+    }
     TRY(adopt_base(folder, record.state, version_set, record.version_id, version));
     return collab::note_switch_done(folder, stamp, record);
+}
+
+/// Live's report of a save that came just before the swap may have been taken for ours, so the set is drafted here.
+void take_back(collab::Collab& collab, const Path& folder, std::string_view stamp, const collab::State& state) {
+    if (!collab::take_back_switch(folder, stamp)) return;
+    if (const auto drafted = collab::pack_draft(collab, folder, state, collab::Progress::silent); drafted && *drafted) {
+        collab::wake_drafts(collab);
+    }
 }
 
 /// A copy that kept only the set, which is the version already, is not worth listing.
@@ -131,7 +150,7 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     if (const auto in_place = put_version_in_place(collab, project_id, folder, record, version_set.path(), version,
                                                    download, stamp, is_version_already);
         !in_place) {
-        std::ignore = collab::take_back_switch(folder, stamp);
+        take_back(collab, folder, stamp, record.state);
         return fail(in_place.error());
     }
     if (is_version_already) {

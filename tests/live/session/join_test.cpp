@@ -229,12 +229,20 @@ TEST_F(Join, WhatHappensWhileASwitchIsUnderWayIsNotLost) {
                              must(collab::write_state(folder, state));
                          }));
     const auto kick = world.service.head(id).files.at(0).sha256;
+    // Live saves while the samples come, after the set was kept and before it is replaced.
     world.service.inject("GET /storage/*" + kick + "*", fault::before([&] { ada.save(set, mine); }));
 
-    must(join({.switch_set = true}));
+    EXPECT_EQ(failure_of(join({.switch_set = true})),
+              "Live saved your set while Tessolar was switching it. Join again to switch.");
 
     EXPECT_EQ(ada.project(id).state.last_draft_id, "uploaded-meanwhile");
+    EXPECT_EQ(contents_of(set), mine);
+    EXPECT_EQ(contents_of(folder / "Samples" / "kick.wav"), "kick");
     EXPECT_THAT(kept_sets(), testing::ElementsAre(mine));
+    const auto queue = collab::read_queue(folder);
+    ASSERT_EQ(queue.items.size(), 1U);
+    EXPECT_EQ(contents_of(collab::join_rel(folder, queue.items[0].packed)), mine);
+    EXPECT_FALSE(ada.live.session.get());
 }
 
 TEST_F(Join, NoSessionBeginsUntilLiveHasLoadedTheSwitchedSet) {
