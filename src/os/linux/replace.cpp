@@ -21,18 +21,32 @@ bool cannot_exchange(int code) {
     return code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP;
 }
 
+Result<void, Error> exchange(const Path& one, const Path& other) {
+    return checked(::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE));
+}
+
 Result<void, Error> flush_both(const Path& target, const Path& kept) {
     TRY(flush_folder(folder_of(target)));
     return flush_folder(folder_of(kept));
 }
 
-/// The way without an exchange. `staged` holds the replacement under the name `kept`.
-Result<void, Error> copy_then_rename(const Path& staged, const Path& target) {
-    auto incoming = Temporary::file(with_suffix(staged, ".incoming"));
-    TRY(rename_path(staged, incoming.path()));
-    TRY(os::copy_file(target, staged));
-    TRY(rename_path(incoming.path(), target));
-    incoming.keep();
+/// `staged` holds what `target` held. Should it not reach `kept`, the two are exchanged back.
+Result<void, Error> keep_swapped_out(Temporary& staged, const Path& target, const Path& kept) {
+    auto moved = rename_path(staged.path(), kept);
+    if (moved) {
+        staged.keep();
+        return {};
+    }
+    // Were this to fail as well, the old file stays under the staged name rather than being cleared away.
+    if (!exchange(staged.path(), target)) staged.keep();
+    return moved;
+}
+
+/// The way without an exchange, with its moment in which a write is lost.
+Result<void, Error> copy_then_rename(Temporary& staged, const Path& target, const Path& kept) {
+    TRY(os::copy_file(target, kept));
+    TRY(rename_path(staged.path(), target));
+    staged.keep();
     return {};
 }
 
@@ -41,26 +55,24 @@ Result<void, Error> copy_then_rename(const Path& staged, const Path& target) {
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept) {
     TRY(check_name(target));
     TRY(check_name(kept));
-    auto staged = Temporary::file(kept);
-    TRY(os::copy_file(replacement, kept));
+    auto staged = Temporary::file(with_suffix(target, ".tmp"));
+    TRY(os::copy_file(replacement, staged.path()));
 
-    // After the exchange the name `kept` holds what `target` held, byte for byte.
-    if (::renameat2(AT_FDCWD, kept.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        staged.keep();
+    if (const auto exchanged = exchange(staged.path(), target); exchanged) {
+        TRY(keep_swapped_out(staged, target, kept));
         TRY(flush_both(target, kept));
         return true;
     }
     const int code = errno;
     if (code == ENOENT && !os::exists(target)) {
-        TRY(rename_path(kept, target));
+        TRY(rename_path(staged.path(), target));
         staged.keep();
         TRY(flush_folder(folder_of(target)));
         return false;
     }
     if (!cannot_exchange(code)) return std::unexpected(error_from_code(code));
 
-    TRY(copy_then_rename(kept, target));
-    staged.keep();
+    TRY(copy_then_rename(staged, target, kept));
     TRY(flush_both(target, kept));
     return true;
 }

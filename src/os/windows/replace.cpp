@@ -10,7 +10,7 @@
 namespace tessolar::os {
 
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept) {
-    auto staged = Temporary::file(with_suffix(kept, ".incoming"));
+    auto staged = Temporary::file(with_suffix(target, ".tmp"));
     TRY_ASSIGN(const auto incoming, system_name(staged.path()));
     TRY_ASSIGN(const auto replaced, system_name(target));
     TRY_ASSIGN(const auto backup, system_name(kept));
