@@ -19,4 +19,8 @@ namespace tessolar::os {
 /// it back should it be left without a file at its name.
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept);
 
+/// The same for a finished, flushed file on the target's file system, which is moved in rather than copied. A
+/// failure leaves it where it is.
+Result<bool, Error> move_in_keeping(const Path& staged, const Path& target, const Path& kept);
+
 }  // namespace tessolar::os

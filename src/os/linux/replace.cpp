@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "os/file.h"
 #include "os/file_system.h"
@@ -30,43 +31,52 @@ Result<void, Error> flush_both(const Path& target, const Path& kept) {
     return flush_folder(folder_of(kept));
 }
 
-/// `staged` holds what `target` held. Should it not reach `kept`, the two are exchanged back.
-Result<void, Error> keep_swapped_out(Temporary& staged, const Path& target, const Path& kept) {
-    auto moved = rename_path(staged.path(), kept);
-    if (moved) {
-        staged.keep();
-        return {};
-    }
-    // Were this to fail as well, the old file stays under the staged name rather than being cleared away.
-    if (!exchange(staged.path(), target)) staged.keep();
+/// `staged` holds what `target` held. Should it not reach `kept`, the two are exchanged back. Were that to fail as
+/// well, the old file would stay under the staged name, which the caller then must not clear away.
+Result<void, Error> keep_swapped_out(const Path& staged, const Path& target, const Path& kept) {
+    auto moved = rename_path(staged, kept);
+    if (!moved) std::ignore = exchange(staged, target);
     return moved;
 }
 
 /// The way without an exchange, with its moment in which a write is lost.
-Result<void, Error> copy_then_rename(Temporary& staged, const Path& target, const Path& kept) {
+Result<void, Error> copy_then_rename(const Path& staged, const Path& target, const Path& kept) {
     TRY(os::copy_file(target, kept));
-    TRY(rename_path(staged.path(), target));
-    staged.keep();
-    return {};
+    return rename_path(staged, target);
+}
+
+/// A copy has its source's size and time. After a failure that left the target's old file under the staged name, it
+/// has not, and must not be cleared away.
+bool holds_the_copy(const Path& copy, const Path& source) {
+    const auto copied = file_info(copy);
+    const auto original = file_info(source);
+    return copied && original && copied->size == original->size && copied->modified == original->modified;
 }
 
 }  // namespace
 
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept) {
     TRY(check_name(target));
-    TRY(check_name(kept));
     auto staged = Temporary::file(with_suffix(target, ".tmp"));
     TRY(os::copy_file(replacement, staged.path()));
+    auto replaced = move_in_keeping(staged.path(), target, kept);
+    if (replaced || !holds_the_copy(staged.path(), replacement)) staged.keep();
+    return replaced;
+}
 
-    if (const auto exchanged = exchange(staged.path(), target); exchanged) {
+Result<bool, Error> move_in_keeping(const Path& staged, const Path& target, const Path& kept) {
+    TRY(check_name(staged));
+    TRY(check_name(target));
+    TRY(check_name(kept));
+
+    if (const auto exchanged = exchange(staged, target); exchanged) {
         TRY(keep_swapped_out(staged, target, kept));
         TRY(flush_both(target, kept));
         return true;
     }
     const int code = errno;
     if (code == ENOENT && !os::exists(target)) {
-        TRY(rename_path(staged.path(), target));
-        staged.keep();
+        TRY(rename_path(staged, target));
         TRY(flush_folder(folder_of(target)));
         return false;
     }

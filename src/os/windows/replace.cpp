@@ -8,22 +8,37 @@
 #include "os/windows/win32.h"
 
 namespace tessolar::os {
+namespace {
+
+/// A copy has its source's size and time. After a failure that left the target's old file under the staged name, it
+/// has not, and must not be cleared away.
+bool holds_the_copy(const Path& copy, const Path& source) {
+    const auto copied = file_info(copy);
+    const auto original = file_info(source);
+    return copied && original && copied->size == original->size && copied->modified == original->modified;
+}
+
+}  // namespace
 
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept) {
     auto staged = Temporary::file(with_suffix(target, ".tmp"));
-    TRY_ASSIGN(const auto incoming, system_name(staged.path()));
+    TRY(os::copy_file(replacement, staged.path()));
+    auto replaced = move_in_keeping(staged.path(), target, kept);
+    if (replaced || !holds_the_copy(staged.path(), replacement)) staged.keep();
+    return replaced;
+}
+
+Result<bool, Error> move_in_keeping(const Path& staged, const Path& target, const Path& kept) {
+    TRY_ASSIGN(const auto incoming, system_name(staged));
     TRY_ASSIGN(const auto replaced, system_name(target));
     TRY_ASSIGN(const auto backup, system_name(kept));
-    TRY(os::copy_file(replacement, staged.path()));
     if (!os::exists(target)) {
-        TRY(rename_path(staged.path(), target));
-        staged.keep();
+        TRY(rename_path(staged, target));
         return false;
     }
 
     if (ReplaceFileW(replaced.c_str(), incoming.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                      nullptr) != FALSE) {
-        staged.keep();
         return true;
     }
     const DWORD code = GetLastError();
