@@ -18,7 +18,7 @@ Path folder_of(const Path& file) {
 
 /// The file system, or the kernel, offers no exchange.
 bool cannot_exchange(int code) {
-    return code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP;
+    return code == EINVAL || code == ENOSYS || code == ENOTSUP;
 }
 
 Result<void, Error> exchange(const Path& one, const Path& other) {
