@@ -20,6 +20,7 @@ class Application:
         self.selected = None
         self.playing = False
         self.unsaved = False
+        self.answers_save = False
         self.running = True
         user_library = home / "Documents/Ableton/User Library"
         user_library.mkdir(parents=True, exist_ok=True)
@@ -40,8 +41,15 @@ class Application:
         lines = description.read_text().splitlines() if description.exists() else []
         return [line.removeprefix("lacks plugin ").strip() for line in lines if line.startswith("lacks plugin ")]
 
+    def answer_save(self, on):
+        """How the person answers Live's question, before it opens another set, whether to save unsaved edits."""
+        self.answers_save = on
+
     def open(self, path):
-        """Loads the set, also when it is the one that is shown. Unsaved edits are dropped."""
+        """Loads the set, also when it is the one that is shown. Unsaved edits are saved first if the person answers
+        so, else dropped."""
+        if self.unsaved and self.answers_save and self.song.path:
+            self.save()
         self.song = Song(path, Path(path).read_bytes(), self._lacking_plugins())
         self.selected = next(iter(self.song.tracks), None)
         self.playing = self.unsaved = False

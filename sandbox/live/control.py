@@ -11,7 +11,19 @@ import time
 
 from application import Refused
 
-ACTIONS = {"state", "open", "save", "play", "select", "add_track", "remove_track", "add_line", "remove_line", "quit"}
+ACTIONS = {
+    "state",
+    "open",
+    "save",
+    "answer_save",
+    "play",
+    "select",
+    "add_track",
+    "remove_track",
+    "add_line",
+    "remove_line",
+    "quit",
+}
 PATIENCE = 30
 
 

@@ -2,6 +2,7 @@
 
 #include "app/modules.h"
 #include "base/scope_exit.h"
+#include "live/session/leave.h"
 
 namespace tessolar::app {
 
@@ -32,6 +33,7 @@ updater::Handover update_handover(Modules& app) {
 
 void shut_down(Modules& app) {
     app.loop.close();
+    live::end_live_work_at_quit(app.live);
     stop_drive_and_engine(app);
     app.threads.stop_and_join();
     app.crash_reports.close_crash_reports();

@@ -8,11 +8,14 @@
 #include "app/share_links.h"
 #include "collab/drafts/save_hook.h"
 #include "collab/drafts/uploader.h"
+#include "collab/kept/before_switch.h"
+#include "collab/project/list.h"
 #include "collab/status/poll.h"
 #include "drive/actions.h"
 #include "link/listener.h"
 #include "live/session/leave.h"
 #include "live/session/steer.h"
+#include "live/session/work_record.h"
 
 namespace tessolar::app {
 
@@ -41,6 +44,16 @@ link::LinkHandlers link_handlers(Modules& app) {
     };
 }
 
+/// What the end of the program cut off is taken back before anything uses a project again. Live may still hold a set
+/// that an earlier run wrote over, so the record of our writes goes on.
+void mend_cut_off_work(Modules& app) {
+    app.link.own_writes.keep_in(app.places.data / "own-writes.json");
+    for (const auto& project : collab::read_projects(app.collab)) {
+        collab::take_back_cut_off_switches(project.folder);
+        live::close_unended_live_work(project.folder);
+    }
+}
+
 void start_background_work(Modules& app, const settings::Settings& stored, bool signed_in) {
     app.threads.spawn("script update", [&app] { app.script_installer.update_live_script_at_launch(); });
     link::start_live_link_threads(app.link, app.config.link_port, link_handlers(app), app.platform.running_programs,
@@ -64,6 +77,7 @@ Result<> start_up(Modules& app) {
     TRY(app.pages.create_main_window(page.route, page.visible));
     TRY(app.tray.build_tray());
     app.crash_reports.start_session();
+    mend_cut_off_work(app);
     start_background_work(app, stored, signed_in);
     return {};
 }

@@ -7,3 +7,4 @@
 #include "collab/records/kept.h"
 #include "collab/records/merge.h"
 #include "collab/records/project.h"
+#include "collab/records/switch.h"

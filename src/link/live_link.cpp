@@ -25,10 +25,6 @@ std::optional<Path> live_set_path(const LiveLink& link) {
     return link.status.lock()->set_path;
 }
 
-bool is_opening_a_set(const LiveLink& link) {
-    return link.sets_opening > 0;
-}
-
 std::uint64_t link_hello_count(const LiveLink& link) {
     return link.status.lock()->hello_count;
 }

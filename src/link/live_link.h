@@ -73,9 +73,6 @@ struct LiveLink {
     Changes changes;
     /// The saves that wait for the save hook.
     SaveReports saves;
-    /// Sets that Live has been asked to open and has not shown yet. Until it does, it holds the set that was there
-    /// before, and saving that would write it over the new file.
-    std::atomic<int> sets_opening = 0;
 };
 
 /// One consistent reading of everything.
@@ -84,7 +81,6 @@ LinkStatus link_status(const LiveLink& link);
 bool is_connected(const LiveLink& link);
 std::optional<Path> live_set_path(const LiveLink& link);
 std::uint64_t link_hello_count(const LiveLink& link);
-bool is_opening_a_set(const LiveLink& link);
 
 /// The link as the web application sees it.
 LiveStatus live_status(const LiveLink& link);

@@ -16,6 +16,7 @@ std::optional<Path> set_named_in(const json::Value& message) {
 }
 
 Result<> on_hello(LiveLink& link, const json::Value& message, const LinkHandlers& handlers) {
+    std::uint64_t hellos_so_far = 0;
     {
         const auto status = link.status.lock();
         status->connected = true;
@@ -24,8 +25,9 @@ Result<> on_hello(LiveLink& link, const json::Value& message, const LinkHandlers
         status->set_path = set_named_in(message);
         status->loaded_at = link.clock.now();
         status->playing.reset();
-        ++status->hello_count;
+        hellos_so_far = ++status->hello_count;
     }
+    link.own_writes.note_hello(hellos_so_far);
     link.changes.notify();
     TRY(send_to_live(link, "hello_ack", {{"app", link_protocol_version}}));
     report_status_change(link, handlers);

@@ -1,6 +1,5 @@
 #include "link/open_set.h"
 
-#include "base/scope_exit.h"
 #include "desktop/collab_error.h"
 #include "link/requests.h"
 
@@ -18,13 +17,9 @@ void confirm_opened_in_live(LiveLink& link, const std::optional<std::string>& pr
 
 Result<> launch_set_in_live(LiveLink& link, std::optional<std::string_view> project_id, const Path& set) {
     const auto hello_count = link_hello_count(link);
-    ++link.sets_opening;
-    ScopeExit not_opened([&link] { --link.sets_opening; });
     if (!link.opener.open_path(set)) return fail("Could not open {} in Live.", set);
 
-    not_opened.dismiss();
     link.threads.spawn("open in Live", [&link, project = std::optional<std::string>(project_id), set, hello_count] {
-        const ScopeExit shown_or_given_up([&link] { --link.sets_opening; });
         confirm_opened_in_live(link, project, set, hello_count);
     });
     return {};

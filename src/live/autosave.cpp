@@ -15,13 +15,16 @@ constexpr std::chrono::seconds live_work_save_every = 60s;
 }  // namespace
 
 Duration Autosave::autosave_tick() {
-    if (preparation_.is_busy() || link::is_opening_a_set(link_)) return tick_length;
+    if (preparation_.is_busy()) return tick_length;
 
     const auto live = link::link_status(link_);
     const bool stopped = live.connected && live.playing == false;
     drop_pointless_request(live);
     if (live.connected && !stopped) owed_ = true;
 
+    // Live holds a set in memory until it loads another. Once we have written over the file of the one that it shows,
+    // a save would put the old set back over ours, so none is pressed until Live has loaded it. Opening a set that
+    // replaced nothing that Live shows is no reason to wait.
     if (stopped && live.set_path && is_due() && !link::holds_replaced_set(link_) &&
         press_in_live(windows_, Shortcut::save)) {
         last_sent_ = link_.clock.steady_now();

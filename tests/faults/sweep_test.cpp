@@ -1,7 +1,8 @@
 // Each flow runs again and again in a program of its own, with the first, the second, … of its file-changing calls
 // failing for a full disk, and then with the process killed at that call, until the flow gets through. After every
 // run, the user's last save is still there, every record still reads, a success was real, and the flow, run again,
-// gets through: in the same program once the disk has room, and after a restart once the program was killed.
+// gets through: in the same program once the disk has room, and after a restart once the program was killed. Then Live
+// saves the set at each of those calls in turn, and its save must be in the set or a kept copy.
 
 #include <gmock/gmock.h>
 
@@ -135,6 +136,39 @@ TEST_P(Sweep, NeitherLosesASetNorClaimsWorkThatItDidNotDo) {
     RecordProperty("runs", static_cast<int>(call));
     std::cout << "[ sweep    ] the flow got through at run " << call << "\n";
 }
+
+/// Live saves the set at one file-changing call of the flow after another, as it does whenever the user presses Ctrl+S.
+class LiveSaving : public testing::TestWithParam<Scene> {
+protected:
+    /// False once the flow got through before the chosen call.
+    bool saves_at(long call) {
+        Stage stage;
+        GetParam().build(stage);
+        const auto project = collab::load_project(stage.runner->collab, stage.project(stage));
+        if (!project) return false;
+        const LiveSave save{.set = collab::project_set(project->folder, project->state),
+                            .bytes = formatted("{}track Saved by Live at call {}\n", stage.last_save, call)};
+        FlowProgram program(*stage.runner, stage.flow, FaultAt{.call = call, .hit = Hit::save, .save = save});
+        const auto run = program.first();
+        program.end();
+        SCOPED_TRACE(formatted("{} with a save at call {}:\n{}", GetParam().name, call, run.told()));
+        if (!run.hit()) return false;
+
+        const auto files = files_below(project->folder);
+        EXPECT_TRUE(std::ranges::any_of(files, [&](const Path& file) { return os::read_file(file) == save.bytes; }))
+            << "Live's save is in no file of the project folder";
+        return true;
+    }
+};
+
+TEST_P(LiveSaving, KeepsASaveThatComesAtAnyStepOfTheFlow) {
+    long call = 1;
+    while (saves_at(call) && !HasFailure()) ++call;
+    std::cout << "[ sweep    ] the flow got through before call " << call << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, LiveSaving, testing::ValuesIn(scenes()),
+                         [](const testing::TestParamInfo<Scene>& scene) { return scene.param.name; });
 
 std::string case_name(const testing::TestParamInfo<Case>& info) {
     const auto& [scene, hit] = info.param;

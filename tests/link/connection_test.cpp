@@ -237,6 +237,34 @@ TEST_F(LinkConnection, HandsABurstOfSavesOfOneSetToOneThreadNewestLast) {
     EXPECT_LE(saves.size(), 2U);
 }
 
+TEST_F(LinkConnection, OurWritesThatLiveHasNotLoadedOutlastARestart) {
+    const TempFolder folder;
+    const auto merged = folder / "Song.als";
+    const auto loaded = folder / "Other.als";
+    link.own_writes.keep_in(folder / "own-writes.json");
+    ScriptedLive script(link);
+    script.hello(merged);
+    put_file(merged, "merged");
+    expect_own_write(link, merged, "merge 1");
+    put_file(loaded, "switched");
+    expect_own_write(link, loaded, "switch 1");
+    script.hello(loaded);
+    put_file(merged, "merged again");
+    expect_own_write(link, merged, "merge 2");
+
+    link::OwnWrites next_run;
+    next_run.keep_in(folder / "own-writes.json");
+    // The script connects again and says hello for the set that Live still holds.
+    next_run.note_hello(1);
+
+    EXPECT_TRUE(next_run.awaits_loading(merged, 1));
+    EXPECT_FALSE(next_run.awaits_loading(loaded, 1));
+    put_file(merged, "the set that Live still had open");
+    put_file(loaded, "a save after loading");
+    EXPECT_EQ(next_run.written_over(merged, 1), "merge 2");
+    EXPECT_EQ(next_run.written_over(loaded, 1), std::nullopt);
+}
+
 TEST_F(LinkConnection, WaitsForAPortThatIsTaken) {
     auto other_program = must(os::TcpListener::on_loopback(0));
     const auto port = other_program->port();

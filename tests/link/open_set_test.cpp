@@ -31,7 +31,6 @@ struct OpeningASet : testing::Test, ListeningLink {
 TEST_F(OpeningASet, FailsWhenTheSystemRefuses) {
     opener.refuses = true;
     EXPECT_EQ(failure_of(launch_set_in_live(link, "p1", song)), "Could not open C:/Music/Song.als in Live.");
-    EXPECT_FALSE(is_opening_a_set(link));
 }
 
 TEST_F(OpeningASet, IsConfirmedOnlyByANewHelloThatNamesIt) {
@@ -39,17 +38,16 @@ TEST_F(OpeningASet, IsConfirmedOnlyByANewHelloThatNamesIt) {
     script.hello(song);
     must(launch_set_in_live(link, std::nullopt, song));
     EXPECT_EQ(opener.paths.last(), song);
-    EXPECT_TRUE(is_opening_a_set(link));
     ASSERT_TRUE(clock.await_waiters());
     clock.advance(60s);
     EXPECT_EQ(json::compact(events.wait_for("collab://error")),
               R"({"code":"open_in_live","message":"Open Song.als in Live to continue.","projectId":null})");
-    EXPECT_TRUE(eventually([&] { return !is_opening_a_set(link); }));
 
     must(launch_set_in_live(link, std::nullopt, song));
     ASSERT_TRUE(clock.await_waiters());
     script.hello(song);
-    EXPECT_TRUE(eventually([&] { return !is_opening_a_set(link); }));
+    clock.advance(60s);
+    EXPECT_EQ(events.payloads("collab://error").size(), 1U);
 
     const ScopedThread live_loads([&] {
         if (!clock.await_waiters()) return;

@@ -8,6 +8,7 @@
 #include "base/support/test_clock.h"
 #include "desktop/support/recording_events.h"
 #include "desktop/support/recording_opener.h"
+#include "link/open_set.h"
 #include "os/support/fake_window_system.h"
 #include "os/support/temp_folder.h"
 
@@ -22,6 +23,7 @@ struct Desk {
         link.status.set({.connected = true, .set_path = "Song.als", .playing = false});
         windows.in_front = windows.open(FakeWindowSystem::live_program);
     }
+    ~Desk() { threads.stop_and_join(); }
 
     TempFolder config;
     TempFolder sets;
@@ -56,8 +58,7 @@ const Happening release_key = [](Desk& desk) { desk.windows.user_holds_a_key = f
 const Happening browse = [](Desk& desk) { desk.windows.in_front = desk.windows.open("browser.exe"); };
 const Happening begin_sound = [](Desk& desk) { ASSERT_TRUE(desk.preparation.begin()); };
 const Happening end_sound = [](Desk& desk) { desk.preparation.end(); };
-const Happening open_written_set = [](Desk& desk) { ++desk.link.sets_opening; };
-const Happening show_written_set = [](Desk& desk) { --desk.link.sets_opening; };
+const Happening open_new_set = [](Desk& desk) { must(link::launch_set_in_live(desk.link, std::nullopt, "New.als")); };
 const Happening replace_shown_set = [](Desk& desk) {
     desk.link.status.lock()->set_path = put_file(desk.sets / "Song.als", "merged");
     link::expect_own_write(desk.link, desk.sets / "Song.als");
@@ -96,9 +97,7 @@ TEST(Autosave, PressesTheKeysWhenASaveIsDueAndSafe) {
         {"nothing changes while a sound is prepared",
          {{0, begin_sound}, {0, ask_for_save}, {5, show_other_set}, {10, show_song}, {30, end_sound}},
          {30}},
-        {"not while Live still holds the set that a new file replaced",
-         {{0, setting_on}, {0, open_written_set}, {30, show_written_set}},
-         {30, 50, 70}},
+        {"an open that replaces nothing that Live shows", {{0, setting_on}, {0, open_new_set}}, {0, 20, 40, 60}},
         {"not over a set that was replaced since Live loaded it, until Live loads it again",
          {{0, setting_on}, {0, replace_shown_set}, {30, load_set}},
          {30, 50, 70}},

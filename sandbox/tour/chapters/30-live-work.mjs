@@ -21,7 +21,18 @@ async function meet({ ana, ben, step }) {
     await ben.view.click("Join live work");
     await ben.view.shows("Your set is not version");
   });
+  await step(ben, "Ben's Live saves his newest change over the room's version before opening it, and the switch is taken back", async () => {
+    await ben.live.do("add_line", { track: "Bass", line: "clip fill" });
+    await ben.live.do("answer_save", { on: true });
+    await assert.rejects(ben.view.act("Continue"), /Live saved the set that it had open over the room's version/);
+    assert.ok((await ben.live.tracks()).Bass.includes("clip fill"));
+    await front(ben);
+  });
   await step(ben, "Ben switches to the room's version, whose plug-in he lacks", async () => {
+    await ben.live.do("answer_save", { on: false });
+    await front(ben);
+    await ben.view.click("Join live work");
+    await ben.view.shows("Your set is not version");
     assert.match(await ben.view.act("Continue"), /Your own set is kept as .*my copy/);
     assert.ok(!(await ben.live.tracks()).Bass.includes("clip doodle"));
     await front(ben);

@@ -6,6 +6,7 @@
 #include "collab/drafts/pack.h"
 #include "collab/drafts/save_notes.h"
 #include "collab/events.h"
+#include "collab/kept/before_switch.h"
 #include "collab/merge/undo.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
@@ -53,12 +54,13 @@ void tell_draft_failed(Collab& collab, std::string_view project_id, std::string_
     emit_collab_error(collab, project_id, "draft_failed", formatted("Could not keep this save as a draft. {}", reason));
 }
 
-/// Live saved the set that it still had open over the merged one before loading it. That save holds the user's work
-/// on the base from before the merge, and must not pass for work on the merge.
-Result<> forget_merge_under_lock(Collab& collab, std::string_view project_id, const Path& folder,
-                                 std::string_view writer) {
+/// Live saved the set that it still had open over the one that a merge or a switch put in place, before loading it.
+/// That save holds the user's work on the base from before, and must not pass for work on the new set.
+Result<> take_back_under_lock(Collab& collab, std::string_view project_id, const Path& folder,
+                              std::string_view writer) {
     const auto lock = project_lock(collab, project_id);
-    return forget_merge_written_over(folder, writer);
+    TRY(forget_merge_written_over(folder, writer));
+    return take_back_switch_written_over(folder, writer);
 }
 
 void keep_as_draft(Collab& collab, std::string_view project_id, const Path& folder, const Path& saved) {
@@ -92,9 +94,9 @@ void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::V
     // Counted first, so that an earlier save still waiting for the burst to end no longer counts as the last.
     const auto generation = next_save_generation(collab, folder, saved, ids);
     if (written_over) {
-        if (const auto forgotten = forget_merge_under_lock(collab, state.project_id, folder, *written_over);
-            !forgotten) {
-            return tell_draft_failed(collab, state.project_id, forgotten.error());
+        if (const auto taken_back = take_back_under_lock(collab, state.project_id, folder, *written_over);
+            !taken_back) {
+            return tell_draft_failed(collab, state.project_id, taken_back.error());
         }
     }
     if (!collab.clock.sleep_for(save_settle_delay) || !is_latest_save(collab, saved, generation)) return;

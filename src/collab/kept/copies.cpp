@@ -3,11 +3,13 @@
 #include <ranges>
 
 #include "base/stamps.h"
+#include "collab/kept/before_switch.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
+#include "os/replace.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -62,6 +64,19 @@ Result<> keep_copy_as(const Path& folder, std::string_view id, const Path& set, 
     return {};
 }
 
+Result<bool> replace_set_keeping(const Path& folder, std::string_view id, const Path& set, const Path& replacement,
+                                 std::string_view why) {
+    TRY(os::ensure_folder(layout::before_merge_dir(folder)));
+    const auto replaced = os::replace_keeping(replacement, set, kept_set(folder, id));
+    if (!replaced) return fail("Could not write {}: {}", set, replaced.error().text);
+    if (*replaced) write_kept_note(folder, id, why, to_text(set.filename()));
+    return *replaced;
+}
+
+Path kept_set_file(const Path& folder, std::string_view id) {
+    return kept_set(folder, id);
+}
+
 void write_kept_note(const Path& folder, std::string_view id, std::string_view why, std::string_view set_name) {
     const Note note{.why = std::string(why), .set_name = std::string(set_name)};
     std::ignore = write_record(kept_note(folder, id), note);
@@ -87,8 +102,12 @@ std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view def
         if (!info) continue;
 
         const auto note = read_record<Note>(kept_note(folder, id)).value_or(no_note);
-        copies.push_back(
-            {.id = id, .when = time_text_of(id), .why = note.why, .set_name = note.set_name, .bytes = info->size});
+        copies.push_back({.id = id,
+                          .when = time_text_of(id),
+                          .why = note.why,
+                          .set_name = note.set_name,
+                          .bytes = info->size,
+                          .files = files_kept_by_switch(folder, id)});
     }
     return copies;
 }

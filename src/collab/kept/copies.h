@@ -27,6 +27,14 @@ Result<std::optional<std::string>> keep_copy(Collab& collab, const Path& folder,
 /// Keeps the set, with a note, under a stamp that the caller also gives to other files.
 Result<> keep_copy_as(const Path& folder, std::string_view id, const Path& set, std::string_view why);
 
+/// Puts `replacement` in place of the set and keeps exactly the set that it replaced as the copy `id`, with a note: a
+/// save by Live just before is in that copy rather than lost. False when there was no set to keep.
+Result<bool> replace_set_keeping(const Path& folder, std::string_view id, const Path& set, const Path& replacement,
+                                 std::string_view why);
+
+/// Where the set of the copy `id` lies.
+[[nodiscard]] Path kept_set_file(const Path& folder, std::string_view id);
+
 /// A copy without its note is still listed and opens, so a failure is not reported.
 void write_kept_note(const Path& folder, std::string_view id, std::string_view why, std::string_view set_name);
 

@@ -17,6 +17,7 @@
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
+#include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/temporary.h"
@@ -47,17 +48,35 @@ Result<> check_nothing_moved(Collab& collab, const Project& project, const Pendi
     return fail("Your set changed while Tessolar was getting changes. Get changes again.");
 }
 
+/// Live may have saved the set after it was compared and before the merged set took its place. That save is the
+/// user's work on the old base, and it is in the kept copy: the merge is taken back around it, and it is drafted, as
+/// Live's report of it may have been taken for our own write.
+Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const PendingMerge& merge,
+                                   std::string_view stamp, std::string_view compared_sha256) {
+    const auto kept = kept_set_file(before.folder, stamp);
+    TRY_ASSIGN(const auto swapped_out, sha256_file(kept));
+    if (swapped_out.sha256 == compared_sha256) return {};
+
+    TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
+    TRY(os::write_file_atomic(kept, project_set(before.folder, before.state)));
+    if (const auto drafted = pack_draft(collab, before.folder, before.state, Progress::silent); drafted && *drafted) {
+        wake_drafts(collab);
+    }
+    os::discard(merge.dir().path);
+    return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
+}
+
 /// Writes the merged set, with all that an undo needs. Answers the state that names the set, not yet written.
-Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set) {
+Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set,
+                          std::string_view compared_sha256) {
     const auto& folder = project.folder;
     const auto stamp = next_stamp(collab, folder);
     const auto kept = [&](std::string_view ending) { return layout::before_merge_file(folder, stamp, ending); };
 
     TRY(os::write_file_atomic(layout::base_set(folder), kept(layout::kept_base_ending)));
     TRY(os::write_file_atomic(layout::base_manifest(folder), kept(layout::kept_base_manifest_ending)));
-    TRY(keep_copy_as(folder, stamp, project_set(folder, project.state), kept_for::merge));
 
-    TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number));
+    TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge));
     TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     expect_own_write(collab.link, project_set(folder, state), merge_writer(merge.id));
 
@@ -68,6 +87,7 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
                        .base_manifest = layout::before_merge_path(stamp, layout::kept_base_manifest_ending)};
     if (state.set_name != project.state.set_name) record.new_set = state.set_name;
     TRY(write_record(kept(layout::merge_record_ending), record));
+    if (!record.new_set) TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
     return state;
 }
 
@@ -118,8 +138,9 @@ Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, cons
     Project before{.folder = merge.folder};
     TRY_ASSIGN(before.state, read_state(merge.folder));
     TRY(check_nothing_moved(collab, before, merge, merged_set));
+    TRY_ASSIGN(const auto compared, sha256_file(project_set(before.folder, before.state)));
 
-    TRY_ASSIGN(const auto state, replace_set(collab, before, merge, merged_set));
+    TRY_ASSIGN(const auto state, replace_set(collab, before, merge, merged_set, compared.sha256));
     const auto set = project_set(merge.folder, state);
     TRY(replace_base_files(merge));
     emit_progress(collab, state.project_id, Step::saving);

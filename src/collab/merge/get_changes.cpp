@@ -102,10 +102,10 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
                                const service::Head& head) {
     const auto& folder = project.folder;
     TRY(download_head(collab, client, project, head, {}, layout::base_set(folder)));
-    TRY(keep_copy(collab, folder, project_set(folder, project.state), kept_for::refresh));
     remove_carried_list(folder);
 
-    TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number));
+    TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number, next_stamp(collab, folder),
+                                     kept_for::refresh));
     TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     state.base_version_id = head.id;
     state.base_number = head.number;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "collab/kept/copies.h"
 #include "collab/project/names.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
@@ -38,10 +39,16 @@ std::string unique_copy_name(const Path& folder, std::string_view name) {
     return candidate;
 }
 
-Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number) {
+Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number,
+                        std::string_view kept_id, std::string_view why) {
     auto [folder, state] = project;
-    if (merged_set_in_place(collab) && os::write_file_atomic(source, project_set(folder, state))) return state;
+    const auto set = project_set(folder, state);
+    if (merged_set_in_place(collab) && replace_set_keeping(folder, kept_id, set, source, why)) return state;
 
+    // What cannot be looked at may well exist, and is kept all the same.
+    if (const auto info = os::file_info(set); info || !info.error().missing()) {
+        TRY(keep_copy_as(folder, kept_id, set, why));
+    }
     state.main_set_name = main_set_name(project.state);
     state.set_name = unique_copy_name(folder, version_copy_name(*state.main_set_name, number));
     TRY(os::write_file_atomic(source, project_set(folder, state)));

@@ -18,7 +18,9 @@ namespace tessolar::collab {
 [[nodiscard]] std::string unique_copy_name(const Path& folder, std::string_view name);
 
 /// Copies `source` over the project's set if the user wants that and it can be done, else beside it under a name
-/// with the version's number. Answers the state that names the result, for the caller to write. Keep a copy first.
-Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number);
+/// with the version's number. Either way the set is kept as the copy `kept_id`, with `why`: when it is replaced,
+/// exactly as it was replaced. Answers the state that names the result, for the caller to write.
+Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number,
+                        std::string_view kept_id, std::string_view why);
 
 }  // namespace tessolar::collab

@@ -59,8 +59,8 @@ void mark_undone(const Path& record_file) {
 Result<> restore_set(Collab& collab, const Path& folder, const BeforeMerge& record) {
     const auto set = project_set(folder, record.state);
     if (record.new_set && os::is_file(set)) return {};
-    TRY(keep_copy(collab, folder, set, kept_for::go_back));
-    return os::write_file_atomic(join_rel(folder, record.set), set);
+    TRY(replace_set_keeping(folder, next_stamp(collab, folder), set, join_rel(folder, record.set), kept_for::go_back));
+    return {};
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ inline constexpr std::string_view merge_record_ending = ".json";
 inline constexpr std::string_view undone_ending = ".undone.json";
 /// The folder that takes the files which a newer version replaces.
 inline constexpr std::string_view kept_files_ending = "-files";
+/// The record of a switch to a version for live work, and the same once the switch has been taken back. Neither
+/// ends as a merge record does, so that undoing a merge never takes one for it.
+inline constexpr std::string_view switch_record_ending = ".switch";
+inline constexpr std::string_view switch_taken_back_ending = ".switch-taken-back";
+inline constexpr std::string_view kept_carried_ending = ".carried";
 
 Path before_merge_dir(const Path& folder);
 Path before_merge_file(const Path& folder, std::string_view stamp, std::string_view ending);

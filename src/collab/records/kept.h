@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "json/record.h"
 
@@ -26,6 +27,8 @@ struct KeptEntry {
     std::string why;
     std::string set_name;
     std::uint64_t bytes = 0;
+    /// The project's files that were kept with the set, by their paths in the project.
+    std::optional<std::vector<std::string>> files;
 
     bool operator==(const KeptEntry&) const = default;
 };
@@ -35,7 +38,8 @@ constexpr auto describe(json::Tag<KeptEntry>) {
                         json::required("when", &KeptEntry::when),         //
                         json::required("why", &KeptEntry::why),           //
                         json::required("setName", &KeptEntry::set_name),  //
-                        json::required("bytes", &KeptEntry::bytes));
+                        json::required("bytes", &KeptEntry::bytes),       //
+                        json::defaulted("files", &KeptEntry::files).omitted_when_none());
 }
 
 /// The last version that this computer saved beside the main line.

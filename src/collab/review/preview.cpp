@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "collab/drafts/save_notes.h"
 #include "collab/kept/copies.h"
 #include "collab/project/folders.h"
 #include "collab/project/list.h"
@@ -56,13 +57,16 @@ Result<> record_preview(const PendingMerge& review, const Path& preview) {
 
 /// The listener may have changed the preview in Live and saved it. The file that bears the preview's time from when it
 /// was last known to be untouched is the plan's copy while the review owns the preview, and otherwise its stand-in.
-bool was_saved_since_built(const PendingMerge& review) {
-    const auto preview = preview_set(review);
-    if (!preview) return false;
+bool changed_since_built(const PendingMerge& review, const Path& file) {
     const auto dir = review.dir();
     const auto untouched = os::file_info(owns_preview(review) ? dir.preview_plan() : dir.preview_untouched());
-    const auto now = os::file_info(*preview);
+    const auto now = os::file_info(file);
     return untouched && now && now->modified != untouched->modified;
+}
+
+bool was_saved_since_built(const PendingMerge& review) {
+    const auto preview = preview_set(review);
+    return preview && changed_since_built(review, *preview);
 }
 
 /// Before the file is written again, nobody may be left believing that it is theirs. Each review still notes the
@@ -85,11 +89,25 @@ Result<> keep_preview(Collab& collab, const Path& folder, const Path& preview) {
     return {};
 }
 
-void remove_preview(const PendingMerge& review) {
-    const auto preview = preview_set(review);
-    if (!preview) return;
-    const auto users = reviews_using(review.folder, *preview);
-    if (owns_preview(review) || (users && users->size() == 1)) std::ignore = os::remove_file(*preview);
+/// In one step, so that whatever the listener saved into it up to that moment goes with it. Afterwards the copy goes
+/// again if it holds nothing of theirs: nothing since `packed`, the preview's mark when it was accepted, or else
+/// nothing since it was built.
+Result<> take_out_preview(Collab& collab, const PendingMerge& review, const Path& preview,
+                          const std::optional<SaveMark>& packed) {
+    const auto stamp = next_stamp(collab, review.folder);
+    const auto kept = kept_set_file(review.folder, stamp);
+    TRY(os::ensure_parent_folder(kept));
+    if (const auto moved = os::rename_path(preview, kept); !moved) {
+        if (moved.error().missing()) return {};
+        return fail(unwritable(preview, moved.error()));
+    }
+    const bool saved = packed ? save_mark(kept) != packed : changed_since_built(review, kept);
+    if (saved) {
+        write_kept_note(review.folder, stamp, kept_for::merge, to_text(preview.filename()));
+    } else {
+        remove_kept_copy(review.folder, stamp);
+    }
+    return {};
 }
 
 }  // namespace
@@ -109,12 +127,6 @@ Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& 
     return keep_preview(collab, folder, preview);
 }
 
-Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed) {
-    TRY_ASSIGN(const auto preview, preview_set(review));
-    if (save_mark(preview) == packed) return {};
-    return keep_preview(collab, review.folder, preview);
-}
-
 Result<> note_untouched_preview(const PendingMerge& review) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     if (!os::exists(preview)) return {};
@@ -132,24 +144,42 @@ Result<Path> preview_set(const PendingMerge& review) {
     return join_rel(review.folder, *review.plan.preview);
 }
 
+namespace {
+
+/// The listener may save the preview up to the moment that the new one takes its place, so the two are swapped and
+/// what was swapped out is kept, unless it is the preview as built, untouched since `built`.
+Result<> put_preview_in_place(Collab& collab, const Path& folder, const Path& preview, const Path& rebuilt, bool saved,
+                              const std::optional<SaveMark>& built) {
+    const auto stamp = next_stamp(collab, folder);
+    TRY_ASSIGN(const bool replaced, replace_set_keeping(folder, stamp, preview, rebuilt, kept_for::merge));
+    if (replaced && !saved && built && save_mark(kept_set_file(folder, stamp)) == built) {
+        remove_kept_copy(folder, stamp);
+    }
+    return {};
+}
+
+}  // namespace
+
 Result<json::Value> build_review_preview(Collab& collab, std::string_view project_id, const PendingMerge& review,
                                          const std::optional<Path>& choices_file) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     // At most one review owns the file, and it may be another one by the same author.
     TRY_ASSIGN(const auto users, reviews_using(review.folder, preview));
     const bool saved = std::ranges::any_of(users, was_saved_since_built);
-    if (saved) TRY(keep_preview(collab, review.folder, preview));
+    const auto built = save_mark(preview);
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();
     const auto& author = review.plan.their_name;
     const engine::Sides sides{.base = dir.base_set(), .mine = dir.head_set(), .theirs = dir.draft_set()};
-    TRY_ASSIGN(const auto outcome, engine_merge(collab.engine, sides, preview, author, choices_file));
+    TRY_ASSIGN(const auto outcome, engine_merge(collab.engine, sides, dir.merged_set(), author, choices_file));
 
     if (const auto* const open = std::get_if<engine::NeedsChoice>(&outcome)) return choices_needed(review, *open);
     const auto* const merged = std::get_if<engine::Merged>(&outcome);
     if (merged == nullptr) return fail(merge_error_text(outcome));
 
+    TRY(put_preview_in_place(collab, review.folder, preview, dir.merged_set(), saved, built));
+    os::discard(dir.merged_set());
     TRY(keep_set_inside(collab, project_id, review.folder, preview));
     TRY(record_preview(review, preview));
     TRY(open_written_set(collab, project_id, preview));
@@ -164,9 +194,19 @@ Result<PendingMerge> read_heard_review(const Path& folder, std::string_view revi
     return fail("Listen to the changes first.");
 }
 
-void remove_review(const Path& folder, std::string_view review_id) {
-    if (const auto review = read_pending_merge(folder, review_id)) remove_preview(*review);
+Result<> end_review(Collab& collab, const Path& folder, std::string_view review_id,
+                    const std::optional<SaveMark>& packed) {
+    if (const auto review = read_pending_merge(folder, review_id)) {
+        TRY_ASSIGN(const auto preview, preview_set(*review));
+        const auto users = reviews_using(folder, preview);
+        if (owns_preview(*review) || (users && users->size() == 1)) {
+            TRY(take_out_preview(collab, *review, preview, packed));
+        } else if (!packed) {
+            TRY(keep_saved_preview(collab, *review));
+        }
+    }
     os::discard(layout::merge_dir_path(folder, review_id).path);
+    return {};
 }
 
 }  // namespace tessolar::collab

@@ -29,10 +29,6 @@ Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
 /// Keeps a copy of a preview that no review on this computer names. Called before a review takes the file over.
 Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& preview);
 
-/// Keeps a copy of the preview when Live has saved it since `packed`, its mark when it was packed to be accepted:
-/// such a save is in no version.
-Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed);
-
 /// Notes the preview's time as one at which it holds nothing that the listener saved, for a review that does not own
 /// it. Called once whatever the listener saved has been kept.
 Result<> note_untouched_preview(const PendingMerge& review);
@@ -42,7 +38,11 @@ Result<PendingMerge> read_heard_review(const Path& folder, std::string_view revi
 
 Result<Path> preview_set(const PendingMerge& review);
 
-/// Removes the review's folder, and its preview unless that may be another review's.
-void remove_review(const Path& folder, std::string_view review_id);
+/// Removes the review's folder, and its preview unless that may be another review's. The preview goes among the kept
+/// copies when the listener has saved into it: since `packed`, its mark when it was packed to be accepted, as such a
+/// save is in no version; or, without `packed`, since it was built. A preview that cannot be moved stays, and so does
+/// the review.
+Result<> end_review(Collab& collab, const Path& folder, std::string_view review_id,
+                    const std::optional<SaveMark>& packed);
 
 }  // namespace tessolar::collab

@@ -156,7 +156,7 @@ Result<json::Value> review_accept(Collab& collab, std::string_view project_id, s
     const auto packed = save_mark(preview);
     TRY_ASSIGN(const auto body, prepare_accepted_version(collab, client, project, review, trim(note)));
     const auto version = api_post_version(client, project_id, body);
-    if (version && keep_preview_saved_since(collab, review, packed)) remove_review(project.folder, review_id);
+    if (version) std::ignore = end_review(collab, project.folder, review_id, packed);
     lock.unlock();
 
     if (!version && version.error().error == "behind") return listen_again(collab, project_id, review_id);
@@ -171,8 +171,7 @@ Result<json::Value> review_close(Collab& collab, std::string_view project_id, st
     TRY_ASSIGN(const auto project, require_project(collab, project_id));
     const auto lock = project_lock(collab, project_id);
 
-    if (const auto review = read_pending_merge(project.folder, review_id)) TRY(keep_saved_preview(collab, *review));
-    remove_review(project.folder, review_id);
+    TRY(end_review(collab, project.folder, review_id, std::nullopt));
     return json::Object();
 }
 

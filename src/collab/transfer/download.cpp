@@ -13,6 +13,7 @@
 #include "os/atomic_write.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/replace.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -41,6 +42,14 @@ Result<std::string> save_body(http::Response& response, const Path& file,
     return digest.finish();
 }
 
+/// Another program may write the file until it is replaced, and a kept copy has to hold exactly what was replaced.
+Result<void, os::Error> move_into_place(const Path& part, const DownloadItem& item) {
+    if (!item.kept) return os::rename_path(part, item.target);
+    TRY(os::create_folders(item.kept->parent_path()));
+    TRY(os::move_in_keeping(part, item.target, *item.kept));
+    return {};
+}
+
 /// One attempt. A failed one leaves nothing behind, and takes its bytes off the counter again.
 Result<> download_blob(const http::Client& storage, const DownloadItem& item, ByteCounter& bytes) {
     TRY(os::ensure_parent_folder(item.target));
@@ -58,7 +67,7 @@ Result<> download_blob(const http::Client& storage, const DownloadItem& item, By
     };
     TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), count));
     if (sha256 != item.sha256) return fail("A file was damaged in transfer.");
-    if (const auto moved = os::rename_path(part.path(), item.target); !moved) {
+    if (const auto moved = move_into_place(part.path(), item); !moved) {
         return fail(unwritable(item.target, moved.error()));
     }
     part.keep();

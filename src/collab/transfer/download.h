@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ struct DownloadItem {
     Path target;
     /// Used for progress only.
     std::uint64_t size = 0;
+    /// Where the file that the download replaces is kept, exactly as it was replaced; none when it is not kept.
+    std::optional<Path> kept;
 };
 
 /// Fetches one file.

@@ -41,19 +41,28 @@ bool is_listed_in(std::span<const service::DownloadFile> files, const service::D
         files, [&](const auto& listed) { return listed.path == file.path && listed.sha256 == file.sha256; });
 }
 
-/// Deals with whatever is in a download's way. False when it stays there.
-Result<bool> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
+/// What happens to the file in a download's way.
+struct Way {
+    bool is_free = true;       ///< False when the file stays.
+    std::optional<Path> kept;  ///< Where the file is kept once the download replaces it.
+};
+
+/// Deals with whatever is in a download's way. A kept file is copied aside at once, so that it is listed and found
+/// even if the download never comes, and the download keeps it again, exactly as it replaces it.
+Result<Way> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
     if (const auto found = os::link_info(wanted.target); !found) {
-        if (found.error().missing()) return true;
+        if (found.error().missing()) return Way{};
         // What cannot be looked at may well exist, and must not be overwritten unseen.
         return fail(unreadable(wanted.target, found.error()));
     }
 
     if (const auto* keep = std::get_if<KeepCopy>(&rule)) {
-        if (is_listed_in(keep->base, *wanted.file)) return false;
-        TRY(os::copy_file_keep(wanted.target, join_rel(keep->folder, wanted.file->path)));
+        if (is_listed_in(keep->base, *wanted.file)) return Way{.is_free = false};
+        auto kept = join_rel(keep->folder, wanted.file->path);
+        TRY(os::copy_file_keep(wanted.target, kept));
+        return Way{.kept = std::move(kept)};
     }
-    return !std::holds_alternative<Leave>(rule);
+    return Way{.is_free = !std::holds_alternative<Leave>(rule)};
 }
 
 }  // namespace
@@ -65,10 +74,14 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, const P
     std::vector<DownloadItem> items;
     std::uint64_t bytes_total = 0;
     for (const auto& wanted : not_in_place) {
-        TRY_ASSIGN(const bool way_is_free, make_way(wanted, rule));
-        if (!way_is_free) continue;
+        TRY_ASSIGN(auto way, make_way(wanted, rule));
+        if (!way.is_free) continue;
         const auto& file = *wanted.file;
-        items.push_back({.url = file.url, .sha256 = file.sha256, .target = wanted.target, .size = file.size});
+        items.push_back({.url = file.url,
+                         .sha256 = file.sha256,
+                         .target = wanted.target,
+                         .size = file.size,
+                         .kept = std::move(way.kept)});
         bytes_total += file.size;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "json/record.h"
@@ -25,12 +26,14 @@ struct Shared {
     std::string device;
     json::Value clips;
     std::string sum;
+    std::optional<std::string> track;  ///< The track's id in Live, by which the sound is stopped; none in older lists.
 
     bool operator==(const Shared&) const = default;
 };
 constexpr auto describe(json::Tag<Shared>) {
     return json::record("Shared", json::required("device", &Shared::device), json::required("clips", &Shared::clips),
-                        json::required("sum", &Shared::sum));
+                        json::required("sum", &Shared::sum),
+                        json::defaulted("track", &Shared::track).omitted_when_none());
 }
 
 /// A project's shared sounds, by track name.

@@ -38,6 +38,14 @@ void end_session_on_link_change(Live& live) {
     }
 }
 
+void end_live_work_at_quit(Live& live) {
+    auto change = live.session.change();
+    const auto session = change.take();
+    if (!session) return;
+    std::ignore = link::send_to_live(live.link, "session_end");
+    if (session->is_live()) note_live_work_end(*session, format_utc_timestamp(live.clock.now()));
+}
+
 void record_live_work_end(Live& live, const LiveSession& session) {
     if (!session.is_live()) return;
 

@@ -96,18 +96,21 @@ Result<std::optional<LostItems>> losses_unless_same(const Joining& joining, std:
     return std::move(losses.lost);
 }
 
-/// What a switch would lose; none when the set is that version. Sets that cannot be compared count as different.
-std::optional<LostItems> compare_set_with_version(const Joining& joining, const LivePreflight& version) {
+/// What a switch would lose; none when the set is that version. A comparison that could not be made tells nothing,
+/// and must not pass for one that found nothing lost.
+Result<std::optional<LostItems>> compare_set_with_version(const Joining& joining, const LivePreflight& version) {
     auto lost = losses_unless_same(joining, version.version_id);
     if (lost) return *std::move(lost);
     diagnose("[live] could not compare the set with version {}: {}", version.number, lost.error());
-    return LostItems{};
+    return fail("Tessolar could not compare your set with version {}. Try again.", version.number);
 }
 
+/// The comparison works on files that other flows of the project replace, so it holds the project's lock too.
 Result<StartOrQuestion> switch_or_ask(Joining& joining, const LivePreflight& version, bool may_switch) {
+    const auto lock = collab::project_lock(joining.collab, joining.project_id);
     TRY_ASSIGN(const bool base_unchanged, has_no_own_changes(joining));
     TRY_ASSIGN(const auto status, service::get_status(joining.client, joining.project_id));
-    const auto lost = compare_set_with_version(joining, version);
+    TRY_ASSIGN(const auto lost, compare_set_with_version(joining, version));
     if (lost && !may_switch) {
         return NeedsSwitch{
             .number = version.number,
@@ -118,7 +121,6 @@ Result<StartOrQuestion> switch_or_ask(Joining& joining, const LivePreflight& ver
     }
 
     Start start{.version_id = version.version_id, .switched = version.number};
-    const auto lock = collab::project_lock(joining.collab, joining.project_id);
     if (lost && !base_unchanged) {
         TRY_ASSIGN(start.copy, keep_my_copy(joining.set, joining.collab.clock.now()));
     }

@@ -2,6 +2,8 @@
 
 #include "base/stamps.h"
 #include "base/text.h"
+#include "collab/drafts/pack.h"
+#include "collab/kept/before_switch.h"
 #include "collab/kept/copies.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
@@ -35,20 +37,22 @@ Result<bool> is_already(engine::Engine& engine, const Path& set, const Path& ver
     return is_same_set(engine, version_set, print);
 }
 
-Result<> keep_base(const Path& folder, std::string_view stamp) {
-    const Path base = layout::base_set(folder);
-    if (!may_exist(base)) return {};
-    return os::write_file_atomic(base, layout::before_merge_file(folder, stamp, layout::kept_base_ending));
-}
-
-/// Live may save at any time, so nothing slow comes between the copy and the overwriting.
+/// Live may save at any time. The set is swapped for the version in one step, and what was swapped out replaces the
+/// copy that the record made at the start, so a save by Live in between is kept.
 Result<> replace_set(collab::Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
                      const Path& version_set, std::string_view stamp) {
-    if (may_exist(set)) TRY(collab::keep_copy_as(folder, stamp, set, collab::kept_for::version));
-    TRY(os::write_file_atomic(version_set, set));
+    TRY(collab::replace_set_keeping(folder, stamp, set, version_set, collab::kept_for::version));
     TRY(collab::keep_set_inside(collab, project_id, folder, set));
-    link::expect_own_write(collab.link, set);
+    link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
     collab::remove_carried_list(folder);
+    return {};
+}
+
+/// That save is the user's work on the old base, and it cannot be the room's version. The caller takes the switch
+/// back, which puts the save back in place.
+Result<> require_no_save_meanwhile(const Path& folder, const collab::BeforeSwitch& record) {
+    TRY_ASSIGN(const bool saved, collab::was_saved_during_switch(folder, record));
+    if (saved) return fail("Live saved your set while Tessolar was switching it. Join again to switch.");
     return {};
 }
 
@@ -63,11 +67,50 @@ Result<> adopt_base(const Path& folder, collab::State state, const Path& version
     return collab::write_state(folder, state);
 }
 
+/// Everything but opening the set. A failure here is taken back by the caller.
+Result<> put_version_in_place(collab::Collab& collab, std::string_view project_id, const Path& folder,
+                              const collab::BeforeSwitch& record, const Path& version_set,
+                              const service::VersionDetail& version, const service::Download& download,
+                              std::string_view stamp, bool is_version_already) {
+    const Path set = collab::project_set(folder, record.state);
+    TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
+                                      collab::KeepCopy{collab::switch_kept_files(folder, stamp)}));
+    TRY(collab::ensure_project_info(collab.places, folder));
+    if (!is_version_already) {
+        TRY(replace_set(collab, project_id, folder, set, version_set, stamp));
+        TRY(require_no_save_meanwhile(folder, record));
+    }
+    TRY(adopt_base(folder, record.state, version_set, record.version_id, version));
+    return collab::note_switch_done(folder, stamp, record);
+}
+
+/// Live's report of a save that came just before the swap may have been taken for ours, so the set is drafted here.
+void take_back(collab::Collab& collab, const Path& folder, std::string_view stamp, const collab::State& state) {
+    if (!collab::take_back_switch(folder, stamp)) return;
+    if (const auto drafted = collab::pack_draft(collab, folder, state, collab::Progress::silent); drafted && *drafted) {
+        collab::wake_drafts(collab);
+    }
+}
+
+/// A copy that kept only the set, which is the version already, is not worth listing.
+void withdraw_needless_copy(const Path& folder, std::string_view stamp) {
+    const auto files = collab::files_kept_by_switch(folder, stamp);
+    if (!files || files->empty()) collab::remove_kept_copy(folder, stamp);
+}
+
 Result<> load_in_live(link::LiveLink& link, std::string_view project_id, const Path& set) {
     const auto hellos_before = link::link_hello_count(link);
     TRY(link::launch_set_in_live(link, project_id, set));
     if (!link::wait_for_set_loaded(link, set, hellos_before)) return fail("Open {} in Live to continue.", set.stem());
     return {};
+}
+
+/// Asked to open the new set, Live may first save the one that it has open over it. The user's work is then in the
+/// set, on the base from before the switch, and the switch is taken back around it.
+Result<> require_switch_kept(const link::LiveLink& link, const Path& folder, const Path& set, std::string_view stamp) {
+    if (link.own_writes.holds(set)) return {};
+    TRY(collab::take_back_switch(folder, stamp));
+    return fail("Live saved the set that it had open over the room's version. Join again to switch.");
 }
 
 }  // namespace
@@ -102,15 +145,22 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     const std::string stamp = collab::next_stamp(collab, folder);
     const auto version_set = os::Temporary::file(layout::incoming_set(folder));
     TRY(collab::download_set(collab, download, version_set.path()));
-    TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
-                                      collab::KeepCopy{layout::before_merge_file(folder, stamp, "")}));
-    TRY(collab::ensure_project_info(collab.places, folder));
-    TRY(keep_base(folder, stamp));
-
     TRY_ASSIGN(const bool is_version_already, is_already(collab.engine, set, version_set.path()));
-    if (!is_version_already) TRY(replace_set(collab, project_id, folder, set, version_set.path(), stamp));
-    TRY(adopt_base(folder, state, version_set.path(), version_id, version));
-    if (!is_version_already) TRY(load_in_live(collab.link, project_id, set));
+    TRY_ASSIGN(const auto record,
+               collab::keep_before_switch(folder, stamp, state, version_id, version_set.path(), download.files));
+
+    if (const auto in_place = put_version_in_place(collab, project_id, folder, record, version_set.path(), version,
+                                                   download, stamp, is_version_already);
+        !in_place) {
+        take_back(collab, folder, stamp, record.state);
+        return fail(in_place.error());
+    }
+    if (is_version_already) {
+        withdraw_needless_copy(folder, stamp);
+        return set;
+    }
+    TRY(load_in_live(collab.link, project_id, set));
+    TRY(require_switch_kept(collab.link, folder, set, stamp));
     return set;
 }
 

@@ -1,5 +1,7 @@
 #include "live/session/work_record.h"
 
+#include <algorithm>
+
 #include "base/stamps.h"
 #include "collab/project/layout.h"
 #include "collab/project/record_file.h"
@@ -36,6 +38,15 @@ void note_live_work_end(const LiveSession& session, std::string ended) {
                                 .ended = std::move(ended),
                                 .alone = session.is_alone(),
                             });
+}
+
+void close_unended_live_work(const Path& folder) {
+    auto work = read_live_work(folder);
+    if (!work || work->ended) return;
+    const auto noted = os::file_info(collab::layout::live_work_file(folder));
+    const auto last_noted = noted ? format_utc_timestamp(noted->modified) : work->since;
+    work->ended = std::max(work->since, last_noted);
+    write_live_work(folder, *work);
 }
 
 bool happened_during(const LiveWork& work, std::string_view moment) {

@@ -22,6 +22,10 @@ void note_live_work_save(CurrentSession& current, const Path& folder, std::strin
 /// Notes when the session ended. The caller holds the session's `Change`.
 void note_live_work_end(const LiveSession& session, std::string ended);
 
+/// For a project in which no session runs: live work on record that an earlier run never ended is taken to have
+/// ended with its last save there.
+void close_unended_live_work(const Path& folder);
+
 /// Whether a moment, as a time text, lies in live work that has ended.
 [[nodiscard]] bool happened_during(const LiveWork& work, std::string_view moment);
 

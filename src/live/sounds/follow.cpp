@@ -11,9 +11,10 @@ namespace tessolar::live {
 namespace {
 
 void share_again(Live& live, const EarlierSound& sound) {
-    const auto& [device, clips, sum] = sound.record;
-    const auto answer =
-        request_sound(live.link, "share", {{"track", sound.track}, {"device", device}, {"clips", clips}, {"sum", sum}});
+    const auto& record = sound.record;
+    const auto answer = request_sound(
+        live.link, "share",
+        {{"track", sound.track}, {"device", record.device}, {"clips", record.clips}, {"sum", record.sum}});
     if (!answer) diagnose("[live] could not share an earlier sound again: {}", link::to_diagnostic(answer.error()));
 }
 

@@ -64,6 +64,15 @@ TEST_F(Sync, AFileThatDiffersIsLeftKeptOrReplaced) {
     EXPECT_EQ(contents_of(kick), "thud");
 }
 
+TEST_F(Sync, AChangeWhileTheDownloadComesIsInTheKeptFile) {
+    service.inject("GET *", sandbox::fault::before([&] { put_file(kick, "boom, recorded again"); }));
+
+    must(sync({listed("Samples/kick.wav", "bang")}, KeepCopy{keep}));
+
+    EXPECT_EQ(contents_of(kick), "bang");
+    EXPECT_EQ(contents_of(keep / "Samples" / "kick.wav"), "boom, recorded again");
+}
+
 TEST_F(Sync, AFileThatCannotBeKeptIsNotOverwritten) {
     put_file(keep, "in the way");
     EXPECT_THAT(failure_of(sync({listed("Samples/kick.wav", "bang")}, KeepCopy{keep})),

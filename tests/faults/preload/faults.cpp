@@ -1,10 +1,12 @@
 // Preloaded into a program under test, this library stands in front of the C library's calls that change files. Once
 // the program arms it, it counts those calls that touch one folder, and makes the Nth of them fail with a full disk,
-// or kills the process right there, before the call is made.
+// or kills the process right there, before the call is made, or plays Live: it saves a set right then, and lets the
+// call go on.
 //
 //     TESSOLAR_FAULTS_ROOT  the folder whose files are counted: paths below it, and descriptors opened there
 //     TESSOLAR_FAULTS_AT    N, from 1; none or 0 counts only
-//     TESSOLAR_FAULTS_MODE  "full" (ENOSPC) or "kill" (SIGKILL)
+//     TESSOLAR_FAULTS_MODE  "full" (ENOSPC), "kill" (SIGKILL) or "save"
+//     TESSOLAR_FAULTS_SAVE  for "save": the set's path, a line feed, and the bytes that Live saves into it
 //
 // It takes these variables and LD_PRELOAD out of the environment as it loads, so that the programs that the program
 // starts, such as the set engine, are neither counted nor hit: the engine writes into a project folder only where the
@@ -39,12 +41,14 @@
 
 namespace {
 
-enum class Mode { full, kill };
+enum class Mode { full, kill, save };
 
 struct Settings {
     std::string root;  // with a "/" at the end
     long at = 0;
     Mode mode = Mode::full;
+    std::string save_into;
+    std::string saved_bytes;
 };
 
 Settings& settings() {
@@ -63,9 +67,19 @@ __attribute__((constructor)) void take_settings() {
     auto& taken = settings();
     if (const char* root = std::getenv("TESSOLAR_FAULTS_ROOT")) taken.root = std::string(root) + "/";
     if (const char* at = std::getenv("TESSOLAR_FAULTS_AT")) taken.at = std::strtol(at, nullptr, 10);
-    if (const char* mode = std::getenv("TESSOLAR_FAULTS_MODE"))
-        taken.mode = std::strcmp(mode, "kill") == 0 ? Mode::kill : Mode::full;
-    for (const char* name : {"TESSOLAR_FAULTS_ROOT", "TESSOLAR_FAULTS_AT", "TESSOLAR_FAULTS_MODE", "LD_PRELOAD"}) {
+    if (const char* mode = std::getenv("TESSOLAR_FAULTS_MODE")) {
+        taken.mode = std::strcmp(mode, "kill") == 0   ? Mode::kill
+                     : std::strcmp(mode, "save") == 0 ? Mode::save
+                                                      : Mode::full;
+    }
+    if (const char* save = std::getenv("TESSOLAR_FAULTS_SAVE")) {
+        const std::string both(save);
+        const auto line_end = both.find('\n');
+        taken.save_into = both.substr(0, line_end);
+        if (line_end != std::string::npos) taken.saved_bytes = both.substr(line_end + 1);
+    }
+    for (const char* name :
+         {"TESSOLAR_FAULTS_ROOT", "TESSOLAR_FAULTS_AT", "TESSOLAR_FAULTS_MODE", "TESSOLAR_FAULTS_SAVE", "LD_PRELOAD"}) {
         ::unsetenv(name);
     }
 }
@@ -99,13 +113,27 @@ std::array<char, 4200> what_came{};
 
 /// Notes the call that is hit, and tells standard error too, which is all that a killed program leaves.
 void tell(const char* call, const char* what, long number) {
+    const auto mode = settings().mode;
+    const char* outcome = mode == Mode::kill ? "killed" : mode == Mode::save ? "Live saved before it" : "ENOSPC";
     const int length = std::snprintf(what_came.data(), what_came.size(), "call %ld, %s %s: %s", number, call,
-                                     what != nullptr ? what : "", settings().mode == Mode::kill ? "killed" : "ENOSPC");
+                                     what != nullptr ? what : "", outcome);
     if (length <= 0) return;
     std::array<char, 4300> line{};
     const int line_length = std::snprintf(line.data(), line.size(), "faults: %s\n", what_came.data());
     NEXT(write);
     if (line_length > 0) (void)real(STDERR_FILENO, line.data(), static_cast<size_t>(line_length));
+}
+
+/// Writes the set in place, as Live saves it, with calls that are not counted.
+void save_as_live() {
+    const auto& taken = settings();
+    NEXT(openat);
+    const int descriptor = real(AT_FDCWD, taken.save_into.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor == -1) return;
+    static auto* const real_write = next<decltype(::write)>("write");
+    static auto* const real_close = next<decltype(::close)>("close");
+    (void)real_write(descriptor, taken.saved_bytes.data(), taken.saved_bytes.size());
+    (void)real_close(descriptor);
 }
 
 /// Counts one call that changes the folder. True when it has to fail, with `errno` set.
@@ -116,6 +144,12 @@ bool fails(const char* call, const char* what) {
     hit = true;
     tell(call, what, number);
     if (settings().mode == Mode::kill) ::raise(SIGKILL);
+    if (settings().mode == Mode::save) {
+        const int kept_errno = errno;
+        save_as_live();
+        errno = kept_errno;
+        return false;
+    }
     errno = ENOSPC;
     return true;
 }

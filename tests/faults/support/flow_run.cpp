@@ -21,11 +21,16 @@ os::Variable sanitizer_options() {
     return {"ASAN_OPTIONS", options.empty() ? "verify_asan_link_order=0" : options + ":verify_asan_link_order=0"};
 }
 
+std::string mode_of(Hit hit) {
+    return hit == Hit::kill ? "kill" : hit == Hit::save ? "save" : "full";
+}
+
 std::vector<os::Variable> preloading(const Path& root, const FaultAt& fault) {
     return {{"LD_PRELOAD", to_text(built_program("tessolar-faults").replace_extension(".so"))},
             {"TESSOLAR_FAULTS_ROOT", to_text(root)},
             {"TESSOLAR_FAULTS_AT", std::to_string(fault.call)},
-            {"TESSOLAR_FAULTS_MODE", fault.hit == Hit::kill ? "kill" : "full"},
+            {"TESSOLAR_FAULTS_MODE", mode_of(fault.hit)},
+            {"TESSOLAR_FAULTS_SAVE", to_text(fault.save.set) + "\n" + fault.save.bytes},
             sanitizer_options()};
 }
 

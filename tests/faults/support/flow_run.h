@@ -12,17 +12,25 @@
 
 namespace tessolar::test {
 
-/// What goes wrong at the chosen file-changing call of a flow: the disk is full, or the process dies.
-enum class Hit { full, kill };
+/// What goes wrong at the chosen file-changing call of a flow: the disk is full, the process dies, or Live saves the
+/// set just before it.
+enum class Hit { full, kill, save };
 
 inline void PrintTo(Hit hit, std::ostream* out) {
-    *out << (hit == Hit::full ? "a full disk" : "a kill");
+    *out << (hit == Hit::full ? "a full disk" : hit == Hit::kill ? "a kill" : "a save by Live");
 }
+
+/// What Live saves, and into which set.
+struct LiveSave {
+    Path set;
+    std::string bytes;
+};
 
 /// At which call below the computer's home folder, and what happens there.
 struct FaultAt {
     long call = 0;
     Hit hit = Hit::full;
+    LiveSave save;  ///< For `Hit::save`.
 };
 
 /// What one run of the flow program did.

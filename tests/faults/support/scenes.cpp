@@ -227,14 +227,17 @@ void switch_live_work(Stage& stage) {
     const auto id = start_song(stage, ada);
     ada.place_project(id);
     ada.save(ada.set_of(id), adas_hook);
+    // The samples differ on the two sides, so the switch replaces Ada's and keeps them aside.
     const auto version =
-        stage.world.service.add_version(id, {.set_bytes = bos_bass, .files = {{"Samples/kick.wav", "boom"}}});
+        stage.world.service.add_version(id, {.set_bytes = bos_bass, .files = {{"Samples/kick.wav", "Bo's boom"}}});
 
     stage.runner = &ada;
     stage.flow = {"switch", id, version.id};
     stage.last_save = adas_hook;
     stage.done = [id](Stage& done) {
-        return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 2;
+        const auto kick = done.runner->set_of(id).parent_path() / "Samples" / "kick.wav";
+        return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 2 &&
+               os::read_file(kick) == "Bo's boom";
     };
     stage.holds = [id](Stage& done, const json::Value& answer) {
         return answer["set"] == to_text(done.runner->set_of(id));

@@ -1,6 +1,10 @@
 #include "live/session/join.h"
 
+#include "collab/drafts/queue.h"
+#include "collab/kept/before_switch.h"
 #include "collab/kept/copies.h"
+#include "collab/project/names.h"
+#include "collab/share/share.h"
 #include "live/session/leave.h"
 #include "live/session/relay.h"
 #include "live/session/switch.h"
@@ -203,12 +207,12 @@ TEST_F(Join, ASetFromTheLastLiveWorkFollowsTheVersionMadeDuringIt) {
     EXPECT_EQ(world.service.set_bytes(world.service.head(id)), theirs + "track Bass\n");
 }
 
-TEST_F(Join, AVersionThatCannotBeFetchedStillAsksAndReplacesNothing) {
+TEST_F(Join, AVersionThatCannotBeComparedIsNoVersionThatLosesNothingAndReplacesNothing) {
     world.clock.hold_sleeps(false);
     open_room_on(add_version(theirs, "a harder kick"));
     world.service.inject("GET /storage/*", fault::damage(), sandbox::always());
 
-    EXPECT_EQ(must(join()), parsed(R"({"needsSwitch": {"number": 2, "lost": [], "canKeep": false, "copies": false}})"));
+    EXPECT_EQ(failure_of(join()), "Tessolar could not compare your set with version 2. Try again.");
     EXPECT_FALSE(join({.switch_set = true}));
 
     EXPECT_EQ(contents_of(set), song);
@@ -225,12 +229,20 @@ TEST_F(Join, WhatHappensWhileASwitchIsUnderWayIsNotLost) {
                              must(collab::write_state(folder, state));
                          }));
     const auto kick = world.service.head(id).files.at(0).sha256;
+    // Live saves while the samples come, after the set was kept and before it is replaced.
     world.service.inject("GET /storage/*" + kick + "*", fault::before([&] { ada.save(set, mine); }));
 
-    must(join({.switch_set = true}));
+    EXPECT_EQ(failure_of(join({.switch_set = true})),
+              "Live saved your set while Tessolar was switching it. Join again to switch.");
 
     EXPECT_EQ(ada.project(id).state.last_draft_id, "uploaded-meanwhile");
+    EXPECT_EQ(contents_of(set), mine);
+    EXPECT_EQ(contents_of(folder / "Samples" / "kick.wav"), "kick");
     EXPECT_THAT(kept_sets(), testing::ElementsAre(mine));
+    const auto queue = collab::read_queue(folder);
+    ASSERT_EQ(queue.items.size(), 1U);
+    EXPECT_EQ(contents_of(collab::join_rel(folder, queue.items[0].packed)), mine);
+    EXPECT_FALSE(ada.live.session.get());
 }
 
 TEST_F(Join, NoSessionBeginsUntilLiveHasLoadedTheSwitchedSet) {
@@ -257,6 +269,82 @@ TEST_F(Join, NoSessionBeginsUntilLiveHasLoadedTheSwitchedSet) {
     EXPECT_FALSE(ada.live.session.get());
     ada.open_in_live(set);
     EXPECT_EQ(must(join())["joined"], true);
+}
+
+TEST_F(Join, LiveSavingItsOwnSetOverTheSwitchedOneTakesTheSwitchBack) {
+    ada_saves(mine);
+    open_room_on(add_version(theirs, "a harder kick"));
+    // Asked to open the room's version, Live first saves the set that it has open, with the user's last change.
+    const auto own_and_more = mine + "track Keys\n";
+    ada.opener.on_open_path = [&](const Path& opened) {
+        ada_saves(own_and_more);
+        ada.open_in_live(opened);
+    };
+
+    EXPECT_EQ(failure_of(join({.switch_set = true})),
+              "Live saved the set that it had open over the room's version. Join again to switch.");
+
+    EXPECT_FALSE(ada.live.session.get());
+    EXPECT_THAT(ada.ableton->script.received("session"), testing::IsEmpty());
+    EXPECT_EQ(contents_of(set), own_and_more);
+    EXPECT_EQ(contents_of(folder / "Samples" / "kick.wav"), "kick");
+    EXPECT_EQ(contents_of(layout::base_set(folder)), song);
+    EXPECT_EQ(ada.project(id).state.base_version_id, first.id);
+    ASSERT_TRUE(in_time([&] { return collab::read_queue(folder).items.size() == 1; }));
+    EXPECT_EQ(contents_of(collab::join_rel(folder, collab::read_queue(folder).items.back().packed)), own_and_more);
+    EXPECT_EQ(must(collab::share_version(ada.collab, id, "mine", false, collab::Keep{})),
+              parsed(R"({"behind": true})"));
+}
+
+TEST_F(Join, ASwitchThatIsCutOffPutsBackWhatItReplacedAndListsWhatItKept) {
+    ada.save(set, mine);
+    put_file(folder / "Samples" / "snare.wav", "snare");
+    open_room_on(world.service.add_version(
+        id, {.set_bytes = theirs, .files = {{"Samples/kick.wav", "a harder kick"}, {"Samples/snare.wav", "a rim"}}}));
+    const auto snare = world.service.head(id).files.at(1).sha256;
+    world.service.inject("GET /storage/*" + snare + "*", fault::damage(), sandbox::always());
+    world.clock.hold_sleeps(false);
+
+    EXPECT_FALSE(join({.switch_set = true}));
+
+    EXPECT_EQ(contents_of(set), mine);
+    EXPECT_EQ(contents_of(folder / "Samples" / "kick.wav"), "kick");
+    EXPECT_EQ(contents_of(folder / "Samples" / "snare.wav"), "snare");
+    EXPECT_EQ(contents_of(layout::base_set(folder)), song);
+    EXPECT_EQ(ada.project(id).state.base_version_id, first.id);
+    const auto copies = collab::list_kept_copies(folder, "");
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_THAT(copies[0].files.value_or(std::vector<std::string>{}),
+                testing::ElementsAre("Samples/kick.wav", "Samples/snare.wav"));
+}
+
+TEST_F(Join, ASwitchThatTheEndOfTheProgramCutOffIsTakenBackAtTheNextStart) {
+    ada.save(set, mine);
+    const auto second = add_version(theirs, "a harder kick");
+    const auto download = must(service::get_version_download(ada.client, id, second.id));
+    const Path version_set = folder / "incoming.als";
+    put_file(version_set, theirs);
+    const std::string stamp = "20250601T120000.000Z";
+    const auto state = ada.project(id).state;
+    const auto record = must(collab::keep_before_switch(folder, stamp, state, second.id, version_set, download.files));
+    // Cut off once the kick was replaced and the set too.
+    put_file(collab::switch_kept_files(folder, stamp) / "Samples" / "kick.wav", "kick");
+    put_file(folder / "Samples" / "kick.wav", "a harder kick");
+    put_file(set, theirs);
+
+    collab::take_back_cut_off_switches(folder);
+
+    EXPECT_EQ(contents_of(set), mine);
+    EXPECT_EQ(contents_of(folder / "Samples" / "kick.wav"), "kick");
+    EXPECT_EQ(ada.project(id).state, state);
+
+    // One that was done stays.
+    const std::string later = "20250601T120001.000Z";
+    must(collab::note_switch_done(
+        folder, later, must(collab::keep_before_switch(folder, later, state, second.id, version_set, download.files))));
+    put_file(set, theirs);
+    collab::take_back_cut_off_switches(folder);
+    EXPECT_EQ(contents_of(set), theirs);
 }
 
 TEST_F(Join, NoSessionIsLeftWhenLiveWentAwayMeanwhile) {

@@ -1,8 +1,11 @@
 #include "live/session/leave.h"
 
+#include "collab/project/record_file.h"
+#include "live/session/join.h"
 #include "live/session/save_version.h"
 #include "live/session/work_record.h"
 #include "live/support/live_story.h"
+#include "os/file_system.h"
 
 namespace tessolar::live {
 namespace {
@@ -43,6 +46,28 @@ TEST_F(Leave, WhatWasNotEvenSavedBecomesAVersion) {
     ASSERT_TRUE(in_time([&] { return world.service.versions(id).size() == 2; }));
     EXPECT_EQ(world.service.set_bytes(world.service.head(id)), jam);
     EXPECT_EQ(world.service.head(id).note, "Live work, saved automatically");
+}
+
+TEST_F(Leave, LiveWorkEndsAtQuitOrAtTheNextStartSoThatTheNextJoinFollowsIt) {
+    const std::string theirs = song + "track Pad\n";
+    ada.go_live(id);
+    world.clock.advance(1min);
+    add_version(theirs);
+    ada_saves(theirs + "track Bass\n");
+    world.clock.advance(1s);
+
+    end_live_work_at_quit(ada.live);
+
+    ada.ableton->script.await("session_end");
+    EXPECT_EQ(read_live_work(folder)->ended, "2025-06-01T12:01:01.000Z");
+    EXPECT_EQ(must(join_live_work(ada.live, id, {}))["joined"], true);
+    EXPECT_EQ(world.service.set_bytes(world.service.head(id)), theirs + "track Bass\n");
+
+    // An earlier run that ended without quitting ended it with its last note.
+    must(collab::write_record(collab::layout::live_work_file(folder), LiveWork{.since = "2025-06-01T11:00:00.000Z"}));
+    must(os::set_modified(collab::layout::live_work_file(folder), world.clock.now() - 1h + 5min));
+    close_unended_live_work(folder);
+    EXPECT_EQ(read_live_work(folder)->ended, "2025-06-01T11:06:01.000Z");
 }
 
 TEST_F(Leave, TheRecordKeepsTheLastSaveOfThisLiveWorkOnly) {

@@ -221,6 +221,23 @@ TEST_F(ShareSound, AStoppedSoundIsForgottenOnlyOnceTheScriptHasClearedIt) {
     EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
 }
 
+TEST_F(ShareSound, ASoundThatTheSessionDoesNotListJustThenIsStoppedByItsRecord) {
+    must(share());
+    must(write_sounds_file(folder, [&] {
+        auto sounds = load_shared_sounds(folder);
+        sounds.emplace("Other", Shared{.track = "id-Other"});
+        return sounds;
+    }()));
+    ada.ableton->report("live", {{"sounds", json::Array{}}});
+
+    must(stop_sound(ada.live, id, "id-Lead"));
+
+    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
+    EXPECT_EQ(failure_of(stop_sound(ada.live, id, "id-Lead")),
+              "Tessolar does not know this sound. Join again, then stop it.");
+    EXPECT_EQ(ada.ableton->asked_to("clear").size(), 1U);
+}
+
 TEST_F(ShareSound, AListOfSoundsThatCannotBeReadJustNowIsNotWrittenOver) {
     must(write_sounds_file(folder, {{"Lead", {}}, {"Other", {}}}));
     {
