@@ -38,13 +38,18 @@ std::string unique_copy_name(const Path& folder, std::string_view name) {
     return candidate;
 }
 
-Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number) {
-    auto [folder, state] = project;
-    if (merged_set_in_place(collab) && os::write_file_atomic(source, project_set(folder, state))) return state;
+Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number,
+                        const BeforePlacing& before_placing) {
+    const auto place = [&](const State& state) -> Result<> {
+        if (before_placing) TRY(before_placing(state));
+        return os::write_file_atomic(source, project_set(project.folder, state));
+    };
+    auto state = project.state;
+    if (merged_set_in_place(collab) && place(state)) return state;
 
     state.main_set_name = main_set_name(project.state);
-    state.set_name = unique_copy_name(folder, version_copy_name(*state.main_set_name, number));
-    TRY(os::write_file_atomic(source, project_set(folder, state)));
+    state.set_name = unique_copy_name(project.folder, version_copy_name(*state.main_set_name, number));
+    TRY(place(state));
     return state;
 }
 
