@@ -92,6 +92,8 @@ Result<> check_listed_copy(Collab& collab, std::string_view project_id) {
 }  // namespace
 
 Result<json::Value> open_project(Collab& collab, std::string_view project_id, bool confirm) {
+    // Two opens at once would each make a copy, of which only one is listed: saves in the other go nowhere.
+    const auto lock = project_lock(collab, project_id);
     if (const auto project = load_project(collab, project_id)) {
         if (const auto set = project_set(project->folder, project->state); os::is_file(set)) {
             TRY(open_set_in_live(collab, project_id, set));

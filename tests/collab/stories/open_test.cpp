@@ -1,5 +1,10 @@
 #include "collab/open/open.h"
 
+#include <future>
+#include <optional>
+#include <thread>
+#include <tuple>
+
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/support/band.h"
@@ -112,6 +117,26 @@ TEST_F(Opening, AProjectWhoseStateCannotBeReadJustNowIsNotDownloadedAgain) {
     }
     EXPECT_EQ(folder(bo), listed);
     EXPECT_FALSE(os::exists(listed.parent_path() / "Song (2)"));
+}
+
+TEST_F(Opening, TwoOpensAtOnceMakeOneCopy) {
+    // The second open starts while the first waits for the service. Made to wait its turn, it gets a second.
+    std::promise<void> second_done;
+    std::optional<std::jthread> second;
+    service.inject("GET */status", sandbox::fault::before([&] {
+                       second.emplace([&] {
+                           std::ignore = open_project(cy.collab, id, true);
+                           second_done.set_value();
+                       });
+                       std::ignore = second_done.get_future().wait_for(1s);
+                   }));
+    std::ignore = open_project(cy.collab, id, true);
+    second.reset();
+
+    const auto root = collab::projects_root(cy.places);
+    EXPECT_EQ(folder(cy), root / "Song");
+    EXPECT_FALSE(os::exists(root / "Song (2)"));
+    EXPECT_THAT(cy.opener.paths.all(), testing::Each(root / "Song" / "Song.als"));
 }
 
 TEST_F(Opening, AProjectWithoutAVersionCannotBeOpened) {
