@@ -6,14 +6,6 @@
 
 namespace tessolar::collab {
 
-std::string unreadable(const Path& file, const os::Error& error) {
-    return formatted("Could not read {}: {}", file, error.text);
-}
-
-std::string unwritable(const Path& file, const os::Error& error) {
-    return formatted("Could not write {}: {}", file, error.text);
-}
-
 Result<std::string> read_text(const Path& file) {
     auto text = os::read_file(file);
     if (!text) return fail(unreadable(file, text.error()));
