@@ -2,6 +2,7 @@
 
 #include "base/random.h"
 #include "os/atomic_write.h"
+#include "os/file_system.h"
 
 namespace tessolar::os {
 
@@ -25,6 +26,12 @@ Path damaged_copy(const Path& file, std::string_view id) {
 
 Result<void> set_aside_damaged(const Path& file, std::string_view text) {
     return write_json_atomic(damaged_copy(file, random_id()), text);
+}
+
+Result<void> move_aside_damaged(const Path& file) {
+    const auto moved = rename_path(file, damaged_copy(file, random_id()));
+    if (!moved) return fail("Could not move {} aside: {}", file, moved.error().text);
+    return {};
 }
 
 }  // namespace tessolar::os

@@ -58,6 +58,9 @@ Result<Found<T>> find_record(const Path& file, Parse&& parse) {
 /// Keeps what a damaged record file holds beside it, under a name of its own, so that the file may be replaced.
 Result<void> set_aside_damaged(const Path& file, std::string_view text);
 
+/// Moves a damaged record file out of the way, under the name that `set_aside_damaged` would give its copy.
+Result<void> move_aside_damaged(const Path& file);
+
 /// For a record that is about to be replaced: a damaged one is set aside first, and reads as missing.
 template <class T>
 Result<std::optional<T>> record_to_replace(const Path& file, Result<Found<T>> found) {
