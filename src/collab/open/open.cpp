@@ -1,5 +1,6 @@
 #include "collab/open/open.h"
 
+#include "collab/kept/copies.h"
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
@@ -10,6 +11,7 @@
 #include "collab/versions/fetch.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
+#include "os/record_file.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -80,12 +82,37 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     return set;
 }
 
-/// A listed copy whose state cannot be read just now stays the listed one. A new copy in its place would leave its
-/// saves and its queued drafts behind, where nothing looks for them.
-Result<> check_listed_copy(Collab& collab, std::string_view project_id) {
+/// The folder of the listed copy that a new one is to replace, if there is one. A copy whose state cannot be read
+/// just now stays the listed one: a new copy in its place would leave its queued drafts behind, where nothing looks
+/// for them.
+Result<std::optional<Path>> earlier_copy(Collab& collab, std::string_view project_id) {
     const auto entry = listed_entry(collab, project_id);
-    if (!entry || !os::exists(layout::state_file(entry->folder))) return {};
-    TRY(read_state(entry->folder));
+    if (!entry || !os::is_folder(entry->folder)) return std::nullopt;
+    TRY_ASSIGN(const auto found, find_record<State>(layout::state_file(entry->folder)));
+    if (found.record && found.record->project_id != project_id) return std::nullopt;
+    return entry->folder;
+}
+
+/// The new copy takes along what the user made in the one that it replaces: its kept copies, its sets as kept copies
+/// too, and its drafts. A damaged state is moved aside, so that the old folder no longer passes for a copy of the
+/// project; the rest of it is left as it is.
+Result<> carry_from_earlier_copy(Collab& collab, const Path& earlier, const Path& folder) {
+    TRY(carry_kept_copies(earlier, folder));
+    const auto is_set = [](const os::FolderEntry& file) {
+        return file.kind == os::FileKind::file && to_text(file.path.extension()) == ".als";
+    };
+    for (const auto& file : os::list_folder(earlier).value_or(std::vector<os::FolderEntry>{})) {
+        if (is_set(file)) TRY(keep_copy(collab, folder, file.path, kept_for::save));
+    }
+    for (const auto& file : os::list_folder(layout::drafts_dir(earlier)).value_or(std::vector<os::FolderEntry>{})) {
+        if (file.kind == os::FileKind::file) {
+            TRY(os::write_file_atomic(file.path, layout::drafts_dir(folder) / to_path(file.name)));
+        }
+    }
+    const auto state_file = layout::state_file(earlier);
+    if (const auto found = find_record<State>(state_file); found && found->is_damaged()) {
+        TRY(os::move_aside_damaged(state_file));
+    }
     return {};
 }
 
@@ -101,7 +128,7 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
         }
     }
 
-    TRY(check_listed_copy(collab, project_id));
+    TRY_ASSIGN(const auto earlier, earlier_copy(collab, project_id));
     TRY_ASSIGN(auto client, api_client(collab));
     TRY_ASSIGN(const auto status, get_status(client, project_id));
     TRY_ASSIGN(const auto head, require_head(status));
@@ -113,6 +140,7 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
 
     const auto state = state_of_new_copy(project_id, status, head, version.set.name);
     TRY_ASSIGN(const auto folder, download_project(collab, state, version, detail.manifest));
+    if (earlier) TRY(carry_from_earlier_copy(collab, *earlier, folder));
     TRY(open_written_set(collab, project_id, project_set(folder, state)));
 
     auto answer = open_answer(true, readiness);

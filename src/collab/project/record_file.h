@@ -19,9 +19,6 @@ using os::unwritable;
 
 Result<std::string> read_text(const Path& file);
 
-/// None when there is no such file. Any other failure to read it is one.
-Result<std::optional<std::string>> read_text_if_present(const Path& file);
-
 /// `text` is what `file` holds.
 template <class T>
 Result<T> parse_record(const Path& file, std::string_view text) {

@@ -5,6 +5,8 @@
 #include <thread>
 #include <tuple>
 
+#include "collab/kept/copies.h"
+#include "collab/merge/get_changes.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/support/band.h"
@@ -137,6 +139,25 @@ TEST_F(Opening, TwoOpensAtOnceMakeOneCopy) {
     EXPECT_EQ(folder(cy), root / "Song");
     EXPECT_FALSE(os::exists(root / "Song (2)"));
     EXPECT_THAT(cy.opener.paths.all(), testing::Each(root / "Song" / "Song.als"));
+}
+
+TEST_F(Opening, AProjectWhoseStateIsDamagedOpensAgainBesideItAndTakesItsSetsAlong) {
+    const auto old_folder = folder(bo);
+    edit(bo, "melody", "Bo's tune");
+    const auto own = set_text(bo);
+    const auto state_file = collab::layout::state_file(old_folder);
+    put_file(state_file, "{");
+    EXPECT_THAT(failure_of(collab::get_changes(bo.collab, id)),
+                testing::StartsWith(to_text(state_file) + " is damaged: "));
+
+    must(open_project(bo.collab, id, true));
+    EXPECT_EQ(folder(bo), old_folder.parent_path() / "Song (2)");
+    const auto kept = collab::list_kept_copies(folder(bo), "");
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0].why, "save");
+    EXPECT_EQ(contents_of(collab::layout::before_merge_file(folder(bo), kept[0].id, ".als")), own);
+    EXPECT_FALSE(os::exists(state_file));
+    EXPECT_EQ(get_changes(bo), (json::Object{{"upToDate", true}}));
 }
 
 TEST_F(Opening, AProjectWithoutAVersionCannotBeOpened) {
