@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "collab/project/layout.h"
+#include "collab/project/names.h"
 #include "collab/project/record_file.h"
+#include "os/file.h"
 #include "os/file_system.h"
 #include "os/temporary.h"
 
@@ -19,6 +21,15 @@ bool is_merge_record_name(std::string_view name) {
 /// Records from before their merge's head was kept in them are taken at their word, as they always were.
 bool is_based_on(const State& state, const BeforeMerge& record) {
     return !record.head || *record.head == state.base_version_id;
+}
+
+/// An undo that was cut off once it had gone back to the state from before the merge, and before it had put back the
+/// base files, which it does last. The next undo finishes it.
+bool is_half_undone(const Path& folder, const State& state, const BeforeMerge& record) {
+    if (record.state != state) return false;
+    const auto base = os::read_file(layout::base_set(folder));
+    const auto kept_base = os::read_file(join_rel(folder, record.base));
+    return base && kept_base && *base != *kept_base;
 }
 
 /// Newest first, by the stamps in their names. An unreadable folder holds none.
@@ -48,7 +59,7 @@ std::string MergeRecord::stamp() const {
 Result<std::optional<MergeRecord>> newest_undoable_merge(const Path& folder, const State& state) {
     for (const auto& file : merge_record_files(folder)) {
         TRY_ASSIGN(auto merge, read_merge_record(file));
-        if (is_based_on(state, merge.record)) return merge;
+        if (is_based_on(state, merge.record) || is_half_undone(folder, state, merge.record)) return merge;
     }
     return std::nullopt;
 }

@@ -18,8 +18,9 @@ struct MergeRecord {
     [[nodiscard]] std::string stamp() const;
 };
 
-/// The newest record that may still be undone: one whose merge the project is based on. Any other would put an old
-/// set over the work since, be it after an undo or after a share that moved on. None when there is none.
+/// The newest record that may still be undone: one whose merge the project is based on, or one whose undo was cut
+/// off half way. Any other would put an old set over the work since, be it after an undo or after a share that moved
+/// on. None when there is none.
 Result<std::optional<MergeRecord>> newest_undoable_merge(const Path& folder, const State& state);
 
 /// The newest record that is not marked undone, whatever the project is based on now. None when there is none.

@@ -29,10 +29,9 @@ Result<> restore_base_files(const Path& folder, const BeforeMerge& record) {
 
 /// The reverse of applying: whatever claims that the set holds the merged version goes before the set does. The old
 /// set under the new base would be shared as if the user had removed the others' changes.
-Result<> forget_merge(const Path& folder, const BeforeMerge& record) {
+Result<> forget_claims(const Path& folder, const BeforeMerge& record) {
     TRY(drop_drafts_of_merge(folder, record.merge_id));
-    TRY(write_state(folder, record.state));
-    return restore_base_files(folder, record);
+    return write_state(folder, record.state);
 }
 
 /// A merge that wrote beside the set left it as it was, and it may have been saved since.
@@ -55,8 +54,10 @@ Result<json::Value> undo_merge(Collab& collab, std::string_view project_id) {
     if (!newest) return fail("There is no earlier set to go back to.");
     const auto& record = newest->record;
 
-    TRY(forget_merge(folder, record));
+    // The base files come last: until they are back, an undo that is cut off is finished by the next one.
+    TRY(forget_claims(folder, record));
     TRY(restore_set(collab, folder, record));
+    TRY(restore_base_files(folder, record));
     const auto marked = mark_undone(*newest);
 
     TRY(open_written_set(collab, project_id, project_set(folder, record.state)));
@@ -74,7 +75,8 @@ Result<> forget_merge_written_over(const Path& folder, std::string_view writer) 
     if (!merge) return {};
     const auto& record = merge->record;
     if (merge_writer(record.merge_id) != writer || record.new_set) return {};
-    TRY(forget_merge(folder, record));
+    TRY(forget_claims(folder, record));
+    TRY(restore_base_files(folder, record));
     return mark_undone(*merge);
 }
 
