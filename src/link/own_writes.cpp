@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "os/file_system.h"
+#include "os/file_mark.h"
 
 namespace tessolar::link {
 
 void OwnWrites::record(const Path& set, std::uint64_t hellos_so_far, std::string writer) {
-    if (const auto mark = mark_of(set)) {
+    if (const auto mark = os::file_mark(set)) {
         by_path_key_.lock()->insert_or_assign(path_key(set), Written{*mark, hellos_so_far, std::move(writer)});
     }
 }
@@ -22,17 +22,15 @@ bool OwnWrites::awaits_loading(const Path& set, std::uint64_t hellos_so_far) con
 }
 
 std::optional<std::string> OwnWrites::written_over(const Path& set, std::uint64_t hellos_so_far) const {
-    const auto mark = mark_of(set);
     const auto written = recorded(set);
-    if (!mark || !written || written->mark == *mark) return std::nullopt;
+    if (!written || os::still_as_marked(set, written->mark)) return std::nullopt;
     if (written->hellos_before != hellos_so_far || written->writer.empty()) return std::nullopt;
     return written->writer;
 }
 
 std::optional<OwnWrites::Written> OwnWrites::unchanged_write(const Path& set) const {
-    const auto mark = mark_of(set);
     auto written = recorded(set);
-    if (!written || written->mark != mark) return std::nullopt;
+    if (!written || !os::still_as_marked(set, written->mark)) return std::nullopt;
     return written;
 }
 
@@ -41,12 +39,6 @@ std::optional<OwnWrites::Written> OwnWrites::recorded(const Path& set) const {
     const auto written = marks->find(path_key(set));
     if (written == marks->end()) return std::nullopt;
     return written->second;
-}
-
-std::optional<OwnWrites::Mark> OwnWrites::mark_of(const Path& set) {
-    const auto info = os::file_info(set);
-    if (!info) return std::nullopt;
-    return Mark{info->modified, info->size};
 }
 
 }  // namespace tessolar::link

@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/guarded.h"
 #include "base/path.h"
+#include "os/file_mark.h"
 
 namespace tessolar::link {
 
@@ -29,20 +30,12 @@ public:
     std::optional<std::string> written_over(const Path& set, std::uint64_t hellos_so_far) const;
 
 private:
-    struct Mark {
-        WallTime modified;
-        std::uint64_t size = 0;
-
-        bool operator==(const Mark&) const = default;
-    };
-
     struct Written {
-        Mark mark;
+        os::FileMark mark;
         std::uint64_t hellos_before = 0;
         std::string writer;
     };
 
-    static std::optional<Mark> mark_of(const Path& set);
     std::optional<Written> unchanged_write(const Path& set) const;
     std::optional<Written> recorded(const Path& set) const;
 

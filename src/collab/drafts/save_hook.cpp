@@ -58,7 +58,7 @@ std::variant<std::monostate, Project, Undraftable> project_around(Collab& collab
 std::uint64_t next_save_generation(Collab& collab, const Path& folder, const Path& saved,
                                    const std::optional<json::Value>& ids) {
     const auto generations = collab.save_generations.lock();
-    if (const auto save = save_mark(saved); save && ids) write_live_ids(folder, *save, *ids);
+    if (const auto save = os::file_mark(saved); save && ids) write_live_ids(folder, *save, *ids);
     return ++(*generations)[path_key(saved)];
 }
 

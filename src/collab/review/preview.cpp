@@ -61,7 +61,8 @@ bool was_saved_since_built(const PendingMerge& review) {
     const auto dir = review.dir();
     const auto untouched = os::file_info(owns_preview(review) ? dir.preview_plan() : dir.preview_untouched());
     const auto now = os::file_info(*preview);
-    return untouched && now && now->modified != untouched->modified;
+    // A preview that cannot be looked at just now may hold a save.
+    return untouched && (!now || now->modified != untouched->modified);
 }
 
 /// Before the file is written again, nobody may be left believing that it is theirs. Each review still notes the
@@ -110,7 +111,7 @@ Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& 
 
 Result<> keep_preview_saved_since(Collab& collab, const PendingMerge& review, const std::optional<SaveMark>& packed) {
     TRY_ASSIGN(const auto preview, preview_set(review));
-    if (save_mark(preview) == packed) return {};
+    if (os::still_as_marked(preview, packed)) return {};
     return keep_preview(collab, review.folder, preview);
 }
 
