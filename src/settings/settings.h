@@ -34,11 +34,15 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-/// The defaults when the file is missing, unreadable or damaged. Takes no lock, and needs none to see a whole file.
+/// The defaults when the file is missing or unreadable. Of a damaged file, whatever of it can still be read, with
+/// crash reports off unless it says otherwise. Takes no lock, and needs none to see a whole file.
 [[nodiscard]] Settings read_settings(const std::filesystem::path& config_dir);
 
 /// As `read_settings`, but nothing when the file is there and cannot be read.
 [[nodiscard]] std::optional<Settings> try_read_settings(const std::filesystem::path& config_dir);
+
+/// As `try_read_settings`, for a change: fails when the file cannot be read, and sets a damaged one aside.
+Result<Settings> read_settings_to_change(const std::filesystem::path& config_dir);
 
 /// Whether the user allows crash reports, read without the lock before anything else runs. A file that is there but
 /// cannot be read just now may hold a no, so it counts as one: nothing is sent that the user may have refused.

@@ -60,7 +60,7 @@ Result<> Store::change(const std::function<void(Settings&)>& apply) {
 
 Result<Store::Edit> Store::edit() {
     std::unique_lock lock(settings_lock_);
-    auto stored = try_read_settings(config_dir_);
+    auto stored = read_settings_to_change(config_dir_);
     if (!stored) return fail(not_saved);
     return Edit(std::move(lock), config_dir_, std::move(*stored));
 }

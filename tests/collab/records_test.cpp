@@ -58,7 +58,7 @@ TEST(StoredRecords, PlanAndBeforeMerge) {
         {R"([[7,"p","n","r","s","v",1,null,null,null,null,false],"m","k.als","b.als","b.json"])",
          R"({"state":{"schema":7,"projectId":"p","projectName":"n","role":"r","setName":"s","baseVersionId":"v",)"
          R"("baseNumber":1,"lastDraftId":null,"lastDraftFp":null,"lastDraftPacked":null,"lastDraftManifest":null,)"
-         R"("readOnly":false},"mergeId":"m","set":"k.als","base":"b.als","baseManifest":"b.json","newSet":null})"},
+         R"("readOnly":false},"mergeId":"m","set":"k.als","base":"b.als","baseManifest":"b.json","newSet":null,"head":null})"},
     });
 }
 

@@ -32,14 +32,17 @@ void expect_reads(const Path& file) {
 
 /// The folder that the project list names for the project. Fails the test when the list has lost it, or, for a
 /// project that was not `listed` yet, no longer reads.
-std::optional<Path> listed_folder(Computer& computer, std::string_view id, bool listed) {
+std::optional<Path> listed_folder(Stage& stage) {
+    const auto& computer = *stage.runner;
+    const auto id = stage.project(stage);
     const auto list = collab::projects_list_path(computer.places);
-    if (!listed && !os::exists(list)) return std::nullopt;
+    if (!stage.listed && !os::exists(list)) return std::nullopt;
     const auto entries = collab::read_record<std::vector<collab::Entry>>(list);
+    if (!entries && stage.damaged == list) return std::nullopt;
     EXPECT_TRUE(entries) << list << ": " << (entries ? "" : entries.error());
     if (!entries) return std::nullopt;
     const auto entry = std::ranges::find(*entries, id, &collab::Entry::project_id);
-    EXPECT_TRUE(entry != entries->end() || !listed) << "the project list has lost the project";
+    EXPECT_TRUE(entry != entries->end() || !stage.listed) << "the project list has lost the project";
     if (entry == entries->end()) return std::nullopt;
     return entry->folder;
 }
@@ -48,9 +51,11 @@ std::optional<Path> listed_folder(Computer& computer, std::string_view id, bool 
 void expect_nothing_lost(Stage& stage) {
     auto& computer = *stage.runner;
     auto records = files_below(computer.places.data);
-    const auto folder = listed_folder(computer, stage.project(stage), stage.listed);
+    const auto folder = listed_folder(stage);
     if (folder) std::ranges::copy(files_below(layout::hidden_dir(*folder)), std::back_inserter(records));
     for (const auto& record : ending_in(records, ".json")) {
+        // What a damaged record held is kept as it was.
+        if (to_text(record.filename()).contains(".damaged-") || record == stage.damaged) continue;
         const auto parsed = json::parse(os::read_file(record).value_or(""));
         EXPECT_TRUE(parsed) << record << ": " << (parsed ? "" : parsed.error());
     }
@@ -58,9 +63,14 @@ void expect_nothing_lost(Stage& stage) {
     const auto files = files_below(*folder);
     EXPECT_TRUE(std::ranges::any_of(files, [&](const Path& file) { return os::read_file(file) == stage.last_save; }))
         << "the last save is in no file of the project folder";
+    const auto sample = *folder / "Samples" / "kick.wav";
+    if (os::exists(sample)) {
+        EXPECT_THAT(stage.whole_samples, testing::Contains(os::read_file(sample).value_or("")))
+            << "the sample is damaged";
+    }
 
     const auto state = collab::read_state(*folder);
-    EXPECT_TRUE(state) << (state ? "" : state.error());
+    EXPECT_TRUE(state || stage.damaged == layout::state_file(*folder)) << (state ? "" : state.error());
     // The flows set a damaged queue aside and go on with an empty one, so the file itself has to read.
     if (os::exists(layout::queue_file(*folder))) expect_reads<collab::Queue>(layout::queue_file(*folder));
     for (const auto& file : files) {

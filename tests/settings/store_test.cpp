@@ -4,6 +4,7 @@
 
 #include "base/support/results.h"
 #include "base/threads.h"
+#include "os/file_system.h"
 #include "os/support/temp_folder.h"
 #include "settings/support/unreadable_file.h"
 
@@ -43,32 +44,42 @@ TEST_F(SettingsStore, TakesMissingKeysAsDefaultsAndSkipsUnknownOnes) {
     EXPECT_EQ(store.mount_location(), "");
 }
 
-TEST_F(SettingsStore, ADamagedFileReadsAsTheDefaultsAndTheNextChangeReplacesIt) {
-    for (const char* damaged : {
-             R"({"dismounted": true, "autostart": null})",
-             R"({"dismounted": true, "email": 7})",
-             R"({"dismounted": true, "email": "a", "email": "a"})",
-             R"({"dismounted": true} x)",
-             R"({"dismounted": true)",
-             "\xEF\xBB\xBF{\"dismounted\": true}",
-             "{\"dismounted\": true, \"email\": \"\xFF\"}",
-             "\"text\"",
-             "",
-         }) {
+TEST_F(SettingsStore, ADamagedFileIsSetAsideAndWhatItStillSaysIsKeptButNeverAYesToCrashReports) {
+    const Settings nothing_readable{.crash_reports = false};
+    const Settings dismounted{.dismounted = true, .crash_reports = false};
+    const std::vector<std::pair<std::string, Settings>> cases{
+        {R"({"dismounted": true, "autostart": null})", dismounted},
+        {R"({"dismounted": true, "email": 7, "device_id": "d1"})",
+         {.dismounted = true, .device_id = "d1", .crash_reports = false}},
+        {R"({"email": "ada@example.com", "crash_reports": true, "live_pointers": "no"})", {.email = "ada@example.com"}},
+        {R"({"dismounted": true} x)", nothing_readable},
+        {R"({"dismounted": true)", nothing_readable},
+        {"\xEF\xBB\xBF{\"dismounted\": true}", nothing_readable},
+        {"\"text\"", nothing_readable},
+        {"", nothing_readable},
+    };
+    for (const auto& [damaged, still_said] : cases) {
+        must(os::remove_tree(file.parent_path()));
         put_file(file, damaged);
-        EXPECT_EQ(store.load_settings(), Settings{}) << damaged;
-        EXPECT_EQ(store.mount_location(), "P:");
+        EXPECT_EQ(store.load_settings(), still_said) << damaged;
 
         must(store.set_live_pointers(false));
-        EXPECT_EQ(store.load_settings(), Settings{.live_pointers = false}) << damaged;
+        auto changed = still_said;
+        changed.live_pointers = false;
+        EXPECT_EQ(store.load_settings(), changed) << damaged;
+        const auto names = names_in(file.parent_path());
+        ASSERT_THAT(names, testing::ElementsAre(testing::StartsWith("settings.damaged-"), "settings.json")) << damaged;
+        EXPECT_EQ(contents_of(file.parent_path() / names[0]), damaged);
     }
 }
 
-TEST_F(SettingsStore, ConsentToCrashReportsNeedsAFileThatCanBeRead) {
+TEST_F(SettingsStore, ConsentToCrashReportsNeedsAFileThatSaysYesOrNothingAtAll) {
     const auto consent = [&] { return settings::read_crash_report_consent(file.parent_path()); };
     EXPECT_TRUE(consent()) << "no file yet";
-    put_file(file, R"({"crash_reports": false)");
-    EXPECT_TRUE(consent()) << "a damaged file";
+    put_file(file, R"({"crash_reports": true)");
+    EXPECT_FALSE(consent()) << "a damaged file";
+    put_file(file, R"({"crash_reports": true, "email": 7})");
+    EXPECT_TRUE(consent()) << "a damaged file that still says yes";
 
     must(store.set_crash_reports_setting(true));
     const auto held = make_unreadable(file);

@@ -4,6 +4,7 @@ import { card, hint, row, timeOf } from "../elements.js";
 const REASONS = {
   merge: "Before getting changes", refresh: "Before a newer version",
   go_back: "Before undoing a merge", version: "Before live work",
+  save: "A save that could not be kept as a draft",
 };
 
 async function reopen(run, id) {

@@ -69,7 +69,7 @@ Result<bool> pack_draft(Collab& collab, const Path& folder, const State& state, 
 Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, const Path& set,
                                            const std::optional<std::string>& previous_fp) {
     // Taken first: a save during the packing then makes the notes stale rather than wrong.
-    const auto save = save_mark(set);
+    const auto save = os::file_mark(set);
     const auto files = layout::draft_files(next_stamp(collab));
     const auto packed = join_rel(folder, files.packed);
 

@@ -2,45 +2,25 @@
 
 #include <utility>
 
-#include "base/random.h"
 #include "collab/project/layout.h"
 #include "collab/project/record_file.h"
 
 namespace tessolar::collab {
-namespace {
-
-struct StoredQueue {
-    Queue queue{};
-    /// What the file holds, when that is no queue.
-    std::optional<std::string> damaged_text{};
-};
-
-Result<StoredQueue> read_stored_queue(const Path& folder) {
-    TRY_ASSIGN(auto text, read_text_if_present(layout::queue_file(folder)));
-    if (!text) return StoredQueue{};
-    auto queue = json::from_text<Queue>(*text);
-    if (!queue) return StoredQueue{.damaged_text = std::move(text)};
-    return StoredQueue{.queue = *std::move(queue)};
-}
-
-}  // namespace
 
 Queue read_queue(const Path& folder) {
     return load_queue(folder).value_or(Queue{});
 }
 
 Result<Queue> load_queue(const Path& folder) {
-    TRY_ASSIGN(auto stored, read_stored_queue(folder));
-    return std::move(stored.queue);
+    TRY_ASSIGN(auto found, find_record<Queue>(layout::queue_file(folder)));
+    return std::move(found.record).value_or(Queue{});
 }
 
 Result<> change_queue(const Path& folder, const std::function<void(Queue&)>& change) {
-    TRY_ASSIGN(auto stored, read_stored_queue(folder));
-    if (stored.damaged_text) {
-        TRY(os::write_json_atomic(layout::damaged_queue_file(folder, random_id()), *stored.damaged_text));
-    }
-    change(stored.queue);
-    return write_record(layout::queue_file(folder), stored.queue);
+    const auto file = layout::queue_file(folder);
+    TRY_ASSIGN(auto queue, record_to_change<Queue>(file));
+    change(queue);
+    return write_record(file, queue);
 }
 
 Result<> enqueue_draft(const Path& folder, Item item) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "collab/drafts/pack.h"
 #include "collab/drafts/save_notes.h"
 #include "collab/events.h"
 #include "collab/kept/before_switch.h"
+#include "collab/kept/copies.h"
 #include "collab/merge/undo.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
@@ -26,15 +28,30 @@ std::optional<Path> project_folder_around(const Path& file) {
     return std::nullopt;
 }
 
-/// A copy of a project's folder has a state too, but it is not the listed one and its saves are its own affair.
-std::optional<Project> writable_project_around(Collab& collab, const Path& file) {
+/// A save of the user's work in a project that cannot become a draft, and why.
+struct Undraftable {
+    std::string project_id;
+    Path folder;
+    std::string reason;
+};
+
+/// A copy of a project's folder has a state too, but it is not the listed one and its saves are its own affair. A
+/// save in the listed folder whose state or list cannot be read is still the user's work.
+std::variant<std::monostate, Project, Undraftable> project_around(Collab& collab, const Path& file) {
     const auto folder = project_folder_around(file);
-    if (!folder) return std::nullopt;
+    if (!folder) return {};
+    const auto entries = load_projects(collab);
     auto state = read_state(*folder);
-    if (!state || is_read_only(*state)) return std::nullopt;
+    if (state && is_read_only(*state)) return {};
+    if (!entries) {
+        if (!state) return {};
+        return Undraftable{.project_id = state->project_id, .folder = *folder, .reason = entries.error()};
+    }
 
     const auto is_this_folder = [&](const Entry& entry) { return same_path(entry.folder, *folder); };
-    if (std::ranges::none_of(read_projects(collab), is_this_folder)) return std::nullopt;
+    const auto listed = std::ranges::find_if(*entries, is_this_folder);
+    if (listed == entries->end()) return {};
+    if (!state) return Undraftable{.project_id = listed->project_id, .folder = *folder, .reason = state.error()};
     return Project{.folder = *folder, .state = *std::move(state)};
 }
 
@@ -42,7 +59,7 @@ std::optional<Project> writable_project_around(Collab& collab, const Path& file)
 std::uint64_t next_save_generation(Collab& collab, const Path& folder, const Path& saved,
                                    const std::optional<json::Value>& ids) {
     const auto generations = collab.save_generations.lock();
-    if (const auto save = save_mark(saved); save && ids) write_live_ids(folder, *save, *ids);
+    if (const auto save = os::file_mark(saved); save && ids) write_live_ids(folder, *save, *ids);
     return ++(*generations)[path_key(saved)];
 }
 
@@ -63,6 +80,16 @@ Result<> take_back_under_lock(Collab& collab, std::string_view project_id, const
     return take_back_switch_written_over(folder, writer);
 }
 
+/// The save is kept all the same, among the kept copies where the user finds it, and the user is told why.
+void keep_as_copy(Collab& collab, const Undraftable& save, const Path& saved) {
+    const auto lock = project_lock(collab, save.project_id);
+    if (const auto kept = keep_copy(collab, save.folder, saved, kept_for::save); !kept) {
+        return tell_draft_failed(collab, save.project_id, formatted("{} {}", save.reason, kept.error()));
+    }
+    emit_collab_error(collab, save.project_id, "draft_failed",
+                      formatted("This save is kept as a copy, not as a draft. {}", save.reason));
+}
+
 void keep_as_draft(Collab& collab, std::string_view project_id, const Path& folder, const Path& saved) {
     const auto lock = project_lock(collab, project_id);
     const auto state = read_state(folder);
@@ -80,7 +107,13 @@ void keep_as_draft(Collab& collab, std::string_view project_id, const Path& fold
 
 void on_set_saved(Collab& collab, const Path& saved, const std::optional<json::Value>& ids,
                   const std::optional<std::string>& written_over) {
-    const auto project = writable_project_around(collab, saved);
+    const auto around = project_around(collab, saved);
+    if (const auto* const undraftable = std::get_if<Undraftable>(&around)) {
+        const auto generation = next_save_generation(collab, undraftable->folder, saved, std::nullopt);
+        if (!collab.clock.sleep_for(save_settle_delay) || !is_latest_save(collab, saved, generation)) return;
+        return keep_as_copy(collab, *undraftable, saved);
+    }
+    const auto* const project = std::get_if<Project>(&around);
     if (!project) return;
     const auto& [folder, state] = *project;
 

@@ -6,15 +6,8 @@
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "collab/records.h"
-#include "os/file_system.h"
 
 namespace tessolar::collab {
-
-std::optional<SaveMark> save_mark(const Path& file) {
-    const auto info = os::file_info(file);
-    if (!info || info->modified.time_since_epoch().count() < 0) return std::nullopt;
-    return SaveMark{.size = info->size, .modified_ns = info->modified_ns()};
-}
 
 void write_last_pack(const Path& folder, const Path& set, SaveMark packed, const std::string& fp) {
     const LastPack note{
@@ -25,7 +18,7 @@ void write_last_pack(const Path& folder, const Path& set, SaveMark packed, const
 std::optional<std::string> read_last_pack(const Path& folder, const Path& set) {
     auto note = read_record<LastPack>(layout::last_pack_file(folder));
     if (!note || note->set != rel_set_path(folder, set)) return std::nullopt;
-    if (save_mark(set) != SaveMark{.size = note->size, .modified_ns = note->modified_ns}) return std::nullopt;
+    if (!os::still_as_marked(set, SaveMark{.size = note->size, .modified_ns = note->modified_ns})) return std::nullopt;
     return std::move(note->fp);
 }
 

@@ -6,21 +6,14 @@
 
 #include "base/path.h"
 #include "json/value.h"
+#include "os/file_mark.h"
 
 /// Notes about one particular save of a set, which hold only while the file keeps its size and time. They are
 /// conveniences: a failure to write one is not reported, and one that cannot be read is no note.
 namespace tessolar::collab {
 
 /// Tells one save of a file from another.
-struct SaveMark {
-    std::uint64_t size = 0;
-    std::uint64_t modified_ns = 0;
-
-    bool operator==(const SaveMark&) const = default;
-};
-
-/// None when the file cannot be looked at, or dates from before 1970.
-[[nodiscard]] std::optional<SaveMark> save_mark(const Path& file);
+using SaveMark = os::FileMark;
 
 void write_last_pack(const Path& folder, const Path& set, SaveMark packed, const std::string& fp);
 

@@ -88,6 +88,14 @@ void remove_kept_copy(const Path& folder, std::string_view id) {
     os::discard(kept_note(folder, id));
 }
 
+Result<> carry_kept_copies(const Path& from, const Path& to) {
+    for (const auto& copy : list_kept_copies(from, "")) {
+        TRY(os::write_file_atomic(kept_set(from, copy.id), kept_set(to, copy.id)));
+        write_kept_note(to, copy.id, copy.why, copy.set_name);
+    }
+    return {};
+}
+
 std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view default_set_name) {
     const auto files = os::list_folder(layout::before_merge_dir(folder));
     if (!files) return {};

@@ -19,6 +19,8 @@ inline constexpr std::string_view merge = "merge";
 inline constexpr std::string_view refresh = "refresh";
 inline constexpr std::string_view go_back = "go_back";
 inline constexpr std::string_view version = "version";
+/// A save that could not become a draft.
+inline constexpr std::string_view save = "save";
 }  // namespace kept_for
 
 /// Keeps the set, with a note, under a new stamp and answers it. None when there is no set to keep.
@@ -43,6 +45,9 @@ void remove_kept_copy(const Path& folder, std::string_view id);
 
 /// Newest first. A copy whose note is missing or damaged is listed under `default_set_name`.
 [[nodiscard]] std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view default_set_name);
+
+/// Gives the copies kept in one folder to another, under their stamps.
+Result<> carry_kept_copies(const Path& from, const Path& to);
 
 /// Copies a kept set into the project folder under a free name, and answers its path.
 Result<Path> open_kept_copy(const Path& folder, std::string_view id, std::string_view set_name);

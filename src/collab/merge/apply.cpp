@@ -10,6 +10,7 @@
 #include "collab/drafts/upload.h"
 #include "collab/events.h"
 #include "collab/kept/copies.h"
+#include "collab/merge/history.h"
 #include "collab/merge/placement.h"
 #include "collab/merge/undo.h"
 #include "collab/project/folders.h"
@@ -20,6 +21,7 @@
 #include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
+#include "os/file.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -48,6 +50,51 @@ Result<> check_nothing_moved(Collab& collab, const Project& project, const Pendi
     return fail("Your set changed while Tessolar was getting changes. Get changes again.");
 }
 
+/// What a merge in place left when it was cut off after writing the set and before its claims: its record still
+/// names the user's own set, and the set in place is the one that it wrote. A merge that finds it takes its place,
+/// or an undo would give back that merge's set rather than the user's.
+std::optional<MergeRecord> cut_off_merge_in_place(const Project& project) {
+    const auto& [folder, state] = project;
+    const auto newest = newest_merge_record(folder);
+    if (!newest || !*newest) return std::nullopt;
+    const auto& record = (*newest)->record;
+    if (record.new_set || record.state.base_version_id != state.base_version_id ||
+        record.state.set_name != state.set_name) {
+        return std::nullopt;
+    }
+
+    const auto set = os::read_file(project_set(folder, state));
+    const auto dir = layout::merge_dir_path(folder, record.merge_id);
+    for (const auto& written : {dir.merged_set(), dir.head_set()}) {
+        if (const auto bytes = os::read_file(written); set && bytes && *bytes == *set) return *newest;
+    }
+    return std::nullopt;
+}
+
+/// Keeps the base files and the set that the merge replaces under `stamp`, unless a merge that was cut off has kept
+/// them already. Answers the record to write.
+Result<MergeRecord> keep_what_is_replaced(const Project& project, const PendingMerge& merge,
+                                          std::optional<MergeRecord> cut_off, std::string_view stamp) {
+    const auto& folder = project.folder;
+    if (cut_off) {
+        cut_off->record.merge_id = merge.id;
+        cut_off->record.head = merge.plan.head_id;
+        return *std::move(cut_off);
+    }
+
+    const auto kept = [&](std::string_view ending) { return layout::before_merge_file(folder, stamp, ending); };
+    TRY(os::write_file_atomic(layout::base_set(folder), kept(layout::kept_base_ending)));
+    TRY(os::write_file_atomic(layout::base_manifest(folder), kept(layout::kept_base_manifest_ending)));
+    TRY(keep_copy_as(folder, stamp, project_set(folder, project.state), kept_for::merge));
+    return MergeRecord{.file = kept(layout::merge_record_ending),
+                       .record = {.state = project.state,
+                                  .merge_id = merge.id,
+                                  .set = layout::before_merge_path(stamp, layout::kept_set_ending),
+                                  .base = layout::before_merge_path(stamp, layout::kept_base_ending),
+                                  .base_manifest = layout::before_merge_path(stamp, layout::kept_base_manifest_ending),
+                                  .head = merge.plan.head_id}};
+}
+
 /// Live may have saved the set after it was compared and before the merged set took its place. That save is the
 /// user's work on the old base, and it is in the kept copy: the merge is taken back around it, and it is drafted, as
 /// Live's report of it may have been taken for our own write.
@@ -66,28 +113,28 @@ Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const 
     return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
 }
 
-/// Writes the merged set, with all that an undo needs. Answers the state that names the set, not yet written.
+/// Writes the merged set, with all that an undo needs, and the record of it before the set: cut off in between, the
+/// record is what still finds the user's own set. Answers the state that names the set, not yet written.
 Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set,
                           std::string_view compared_sha256) {
-    const auto& folder = project.folder;
-    const auto stamp = next_stamp(collab, folder);
-    const auto kept = [&](std::string_view ending) { return layout::before_merge_file(folder, stamp, ending); };
+    const auto cut_off = cut_off_merge_in_place(project);
+    // A merge that was cut off has kept the user's own set; what is swapped out now is the set that it wrote.
+    const auto stamp = next_stamp(collab, project.folder);
+    TRY_ASSIGN(auto kept, keep_what_is_replaced(project, merge, cut_off, stamp));
+    const auto note_placing = [&](const State& placed) {
+        kept.record.new_set = placed.set_name != project.state.set_name ? std::optional(placed.set_name) : std::nullopt;
+        return write_record(kept.file, kept.record);
+    };
 
-    TRY(os::write_file_atomic(layout::base_set(folder), kept(layout::kept_base_ending)));
-    TRY(os::write_file_atomic(layout::base_manifest(folder), kept(layout::kept_base_manifest_ending)));
-
-    TRY_ASSIGN(auto state, place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge));
-    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
-    expect_own_write(collab.link, project_set(folder, state), merge_writer(merge.id));
-
-    BeforeMerge record{.state = project.state,
-                       .merge_id = merge.id,
-                       .set = layout::before_merge_path(stamp, layout::kept_set_ending),
-                       .base = layout::before_merge_path(stamp, layout::kept_base_ending),
-                       .base_manifest = layout::before_merge_path(stamp, layout::kept_base_manifest_ending)};
-    if (state.set_name != project.state.set_name) record.new_set = state.set_name;
-    TRY(write_record(kept(layout::merge_record_ending), record));
-    if (!record.new_set) TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
+    TRY_ASSIGN(auto state,
+               place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge, note_placing));
+    TRY(keep_set_inside(collab, state.project_id, project.folder, project_set(project.folder, state)));
+    expect_own_write(collab.link, project_set(project.folder, state), merge_writer(merge.id));
+    // The same merge may be the one run again, with the user's answers.
+    if (cut_off && cut_off->record.merge_id != merge.id) {
+        os::discard(layout::merge_dir_path(project.folder, cut_off->record.merge_id).path);
+    }
+    if (!kept.record.new_set) TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
     return state;
 }
 

@@ -40,10 +40,13 @@ std::string unique_copy_name(const Path& folder, std::string_view name) {
 }
 
 Result<State> place_set(Collab& collab, const Project& project, const Path& source, std::int64_t number,
-                        std::string_view kept_id, std::string_view why) {
+                        std::string_view kept_id, std::string_view why, const BeforePlacing& before_placing) {
+    const auto placing = [&](const State& target) { return before_placing ? before_placing(target) : Result<>{}; };
     auto [folder, state] = project;
     const auto set = project_set(folder, state);
-    if (merged_set_in_place(collab) && replace_set_keeping(folder, kept_id, set, source, why)) return state;
+    if (merged_set_in_place(collab) && placing(state) && replace_set_keeping(folder, kept_id, set, source, why)) {
+        return state;
+    }
 
     // What cannot be looked at may well exist, and is kept all the same.
     if (const auto info = os::file_info(set); info || !info.error().missing()) {
@@ -51,6 +54,7 @@ Result<State> place_set(Collab& collab, const Project& project, const Path& sour
     }
     state.main_set_name = main_set_name(project.state);
     state.set_name = unique_copy_name(folder, version_copy_name(*state.main_set_name, number));
+    TRY(placing(state));
     TRY(os::write_file_atomic(source, project_set(folder, state)));
     return state;
 }

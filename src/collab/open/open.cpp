@@ -1,5 +1,8 @@
 #include "collab/open/open.h"
 
+#include <tuple>
+
+#include "collab/kept/copies.h"
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
@@ -11,6 +14,7 @@
 #include "collab/versions/fetch.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
+#include "os/record_file.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -38,9 +42,36 @@ bool lists_folder(Collab& collab, std::string_view project_id, const Path& folde
     return entry && same_path(entry->folder, folder);
 }
 
-/// Answers the new project folder. A failure leaves none.
+/// The new copy takes along what the user made in the one that it replaces: its kept copies, its sets as kept copies
+/// too, and its drafts. The old folder is left as it is.
+Result<> carry_from_earlier_copy(Collab& collab, const Path& earlier, const Path& folder) {
+    TRY(carry_kept_copies(earlier, folder));
+    const auto is_set = [](const os::FolderEntry& file) {
+        return file.kind == os::FileKind::file && to_text(file.path.extension()) == ".als";
+    };
+    for (const auto& file : os::list_folder(earlier).value_or(std::vector<os::FolderEntry>{})) {
+        if (is_set(file)) TRY(keep_copy(collab, folder, file.path, kept_for::save));
+    }
+    for (const auto& file : os::list_folder(layout::drafts_dir(earlier)).value_or(std::vector<os::FolderEntry>{})) {
+        if (file.kind == os::FileKind::file) {
+            TRY(os::write_file_atomic(file.path, layout::drafts_dir(folder) / to_path(file.name)));
+        }
+    }
+    return {};
+}
+
+/// A damaged state is moved aside, so that the old folder no longer passes for a copy of the project. That is tidying
+/// up: the folder is no longer listed.
+void set_aside_damaged_state(const Path& folder) {
+    const auto state_file = layout::state_file(folder);
+    if (const auto found = find_record<State>(state_file); found && found->is_damaged()) {
+        std::ignore = os::move_aside_damaged(state_file);
+    }
+}
+
+/// Answers the new project folder, which takes along what the user made in the `earlier` copy. A failure leaves none.
 Result<Path> download_project(Collab& collab, const State& state, const service::Download& version,
-                              const json::Value& manifest) {
+                              const json::Value& manifest, const std::optional<Path>& earlier) {
     const auto root = state.read_only ? read_only_root(collab.places) : projects_root(collab.places);
     TRY_ASSIGN(auto half_made, new_project_folder(collab.places, root, state.project_name));
     auto folder = half_made.path();
@@ -51,11 +82,13 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
     TRY(write_record(layout::base_manifest(folder), manifest));
     TRY(write_state(folder, state));
+    if (earlier) TRY(carry_from_earlier_copy(collab, *earlier, folder));
     const auto listed =
         add_project_entry(collab, {.project_id = state.project_id, .folder = folder, .read_only = state.read_only});
     // A list that was written but not flushed may name the folder all the same, which then has to stay.
     if (listed || lists_folder(collab, state.project_id, folder)) half_made.keep();
     TRY(listed);
+    if (earlier) set_aside_damaged_state(*earlier);
     return folder;
 }
 
@@ -85,18 +118,22 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     return set;
 }
 
-/// A listed copy whose state cannot be read just now stays the listed one. A new copy in its place would leave its
-/// saves and its queued drafts behind, where nothing looks for them.
-Result<> check_listed_copy(Collab& collab, std::string_view project_id) {
+/// The folder of the listed copy that a new one is to replace, if there is one. A copy whose state cannot be read
+/// just now stays the listed one: a new copy in its place would leave its queued drafts behind, where nothing looks
+/// for them.
+Result<std::optional<Path>> earlier_copy(Collab& collab, std::string_view project_id) {
     const auto entry = listed_entry(collab, project_id);
-    if (!entry || !os::exists(layout::state_file(entry->folder))) return {};
-    TRY(read_state(entry->folder));
-    return {};
+    if (!entry || !os::is_folder(entry->folder)) return std::nullopt;
+    TRY_ASSIGN(const auto found, find_record<State>(layout::state_file(entry->folder)));
+    if (found.record && found.record->project_id != project_id) return std::nullopt;
+    return entry->folder;
 }
 
 }  // namespace
 
 Result<json::Value> open_project(Collab& collab, std::string_view project_id, bool confirm) {
+    // Two opens at once would each make a copy, of which only one is listed: saves in the other go nowhere.
+    const auto lock = project_lock(collab, project_id);
     if (const auto project = load_project(collab, project_id)) {
         if (const auto set = project_set(project->folder, project->state); os::is_file(set)) {
             TRY(open_set_in_live(collab, project_id, set));
@@ -104,7 +141,7 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
         }
     }
 
-    TRY(check_listed_copy(collab, project_id));
+    TRY_ASSIGN(const auto earlier, earlier_copy(collab, project_id));
     TRY_ASSIGN(auto client, api_client(collab));
     TRY_ASSIGN(const auto status, get_status(client, project_id));
     TRY_ASSIGN(const auto head, require_head(status));
@@ -115,7 +152,7 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
     if (!readiness.blockers.empty() || (!readiness.warnings.empty() && !confirm)) return open_answer(false, readiness);
 
     const auto state = state_of_new_copy(project_id, status, head, version.set.name);
-    TRY_ASSIGN(const auto folder, download_project(collab, state, version, detail.manifest));
+    TRY_ASSIGN(const auto folder, download_project(collab, state, version, detail.manifest, earlier));
     TRY(open_written_set(collab, project_id, project_set(folder, state)));
 
     auto answer = open_answer(true, readiness);

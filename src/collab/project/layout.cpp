@@ -30,10 +30,6 @@ Path queue_file(const Path& folder) {
     return hidden_dir(folder) / "queue.json";
 }
 
-Path damaged_queue_file(const Path& folder, std::string_view id) {
-    return hidden_dir(folder) / formatted("queue.damaged-{}.json", id);
-}
-
 Path last_pack_file(const Path& folder) {
     return hidden_dir(folder) / "last-pack.json";
 }

@@ -24,8 +24,6 @@ Path state_file(const Path& folder);
 Path base_set(const Path& folder);
 Path base_manifest(const Path& folder);
 Path queue_file(const Path& folder);
-/// Where a queue that cannot be parsed is set aside; `id` tells several apart.
-Path damaged_queue_file(const Path& folder, std::string_view id);
 Path last_pack_file(const Path& folder);
 Path live_ids_file(const Path& folder);
 Path hash_cache_file(const Path& folder);

@@ -17,7 +17,11 @@ struct Project {
     State state;
 };
 
-/// The project list; empty when it is missing, unreadable or damaged.
+/// The project list. A damaged list is set aside and made again from the states in the project folders; one that
+/// cannot be read just now is a failure.
+Result<std::vector<Entry>> load_projects(Collab& collab);
+
+/// For showing and scheduling: as `load_projects`, with a list that cannot be read just now as an empty one.
 [[nodiscard]] std::vector<Entry> read_projects(Collab& collab);
 
 /// Appends the entry in place of any earlier one of its project. Fails rather than replace a list it cannot read.
@@ -32,7 +36,8 @@ Result<> write_state(const Path& folder, const State& state);
 /// None unless the project is listed and its folder holds its state.
 [[nodiscard]] std::optional<Project> load_project(Collab& collab, std::string_view project_id);
 
-/// As `load_project`, failing with the sentence that asks the user to open the project first.
+/// As `load_project`, failing with the sentence that asks the user to open the project first, or with the one that
+/// names the file which keeps the project from being used.
 Result<Project> require_project(Collab& collab, std::string_view project_id);
 
 /// As `require_project`, and refuses a listener's copy.

@@ -6,25 +6,10 @@
 
 namespace tessolar::collab {
 
-std::string unreadable(const Path& file, const os::Error& error) {
-    return formatted("Could not read {}: {}", file, error.text);
-}
-
-std::string unwritable(const Path& file, const os::Error& error) {
-    return formatted("Could not write {}: {}", file, error.text);
-}
-
 Result<std::string> read_text(const Path& file) {
     auto text = os::read_file(file);
     if (!text) return fail(unreadable(file, text.error()));
     return *std::move(text);
-}
-
-Result<std::optional<std::string>> read_text_if_present(const Path& file) {
-    auto text = os::read_file(file);
-    if (text) return *std::move(text);
-    if (text.error().missing()) return std::nullopt;
-    return fail(unreadable(file, text.error()));
 }
 
 }  // namespace tessolar::collab

@@ -9,25 +9,28 @@
 #include "json/write.h"
 #include "os/atomic_write.h"
 #include "os/error.h"
+#include "os/record_file.h"
 
 /// Files that hold one record, a list or map of records, or a plain `json::Value`.
 namespace tessolar::collab {
 
-/// The sentences for a file that the system would not let us read or write.
-[[nodiscard]] std::string unreadable(const Path& file, const os::Error& error);
-[[nodiscard]] std::string unwritable(const Path& file, const os::Error& error);
+using os::unreadable;
+using os::unwritable;
 
 Result<std::string> read_text(const Path& file);
-
-/// None when there is no such file. Any other failure to read it is one.
-Result<std::optional<std::string>> read_text_if_present(const Path& file);
 
 /// `text` is what `file` holds.
 template <class T>
 Result<T> parse_record(const Path& file, std::string_view text) {
     auto record = json::from_text<T>(text);
-    if (!record) return fail("{} is damaged: {}", file, record.error());
+    if (!record) return fail(os::damaged(file, record.error()));
     return record;
+}
+
+/// The file as the one rule for record files finds it (`os::find_record`).
+template <class T>
+Result<os::Found<T>> find_record(const Path& file) {
+    return os::find_record<T>(file, [](std::string_view text) { return json::from_text<T>(text); });
 }
 
 template <class T>
@@ -40,6 +43,14 @@ Result<T> read_record(const Path& file) {
 template <class T>
 [[nodiscard]] T read_record_or_empty(const Path& file) {
     return read_record<T>(file).value_or(T{});
+}
+
+/// For a record that is read to be changed and written back: a missing file reads as an empty `T`, one that cannot
+/// be read just now is a failure, and a damaged one is set aside and reads as an empty `T`.
+template <class T>
+Result<T> record_to_change(const Path& file) {
+    TRY_ASSIGN(auto record, os::record_to_replace(file, find_record<T>(file)));
+    return std::move(record).value_or(T{});
 }
 
 /// Leaves the old file or the whole new one, whatever happens. Creates missing folders.

@@ -11,7 +11,7 @@ namespace tessolar::collab {
 
 /// Lies beside a kept copy of a set.
 struct Note {
-    std::string why;  ///< "merge", "refresh", "go_back" or "version".
+    std::string why;  ///< "merge", "refresh", "go_back", "version" or "save".
     std::string set_name;
 
     bool operator==(const Note&) const = default;

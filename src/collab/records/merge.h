@@ -50,6 +50,7 @@ struct BeforeMerge {
     std::string base;
     std::string base_manifest;
     std::optional<std::string> new_set;  ///< The merged set's file name; none when it was written in place.
+    std::optional<std::string> head;     ///< The version that the merge made the base. Older records lack it.
 
     bool operator==(const BeforeMerge&) const = default;
 };
@@ -60,7 +61,8 @@ constexpr auto describe(json::Tag<BeforeMerge>) {
                         json::required("set", &BeforeMerge::set),                     //
                         json::required("base", &BeforeMerge::base),                   //
                         json::required("baseManifest", &BeforeMerge::base_manifest),  //
-                        json::defaulted("newSet", &BeforeMerge::new_set));
+                        json::defaulted("newSet", &BeforeMerge::new_set),             //
+                        json::defaulted("head", &BeforeMerge::head));
 }
 
 }  // namespace tessolar::collab

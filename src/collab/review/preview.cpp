@@ -11,6 +11,7 @@
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "engine/commands.h"
+#include "os/file_mark.h"
 #include "os/file_system.h"
 #include "os/temporary.h"
 
@@ -61,7 +62,8 @@ bool changed_since_built(const PendingMerge& review, const Path& file) {
     const auto dir = review.dir();
     const auto untouched = os::file_info(owns_preview(review) ? dir.preview_plan() : dir.preview_untouched());
     const auto now = os::file_info(file);
-    return untouched && now && now->modified != untouched->modified;
+    // A preview that cannot be looked at just now may hold a save.
+    return untouched && (!now || now->modified != untouched->modified);
 }
 
 bool was_saved_since_built(const PendingMerge& review) {
@@ -101,7 +103,7 @@ Result<> take_out_preview(Collab& collab, const PendingMerge& review, const Path
         if (moved.error().missing()) return {};
         return fail(unwritable(preview, moved.error()));
     }
-    const bool saved = packed ? save_mark(kept) != packed : changed_since_built(review, kept);
+    const bool saved = packed ? !os::still_as_marked(kept, packed) : changed_since_built(review, kept);
     if (saved) {
         write_kept_note(review.folder, stamp, kept_for::merge, to_text(preview.filename()));
     } else {
@@ -152,7 +154,7 @@ Result<> put_preview_in_place(Collab& collab, const Path& folder, const Path& pr
                               const std::optional<SaveMark>& built) {
     const auto stamp = next_stamp(collab, folder);
     TRY_ASSIGN(const bool replaced, replace_set_keeping(folder, stamp, preview, rebuilt, kept_for::merge));
-    if (replaced && !saved && built && save_mark(kept_set_file(folder, stamp)) == built) {
+    if (replaced && !saved && built && os::still_as_marked(kept_set_file(folder, stamp), built)) {
         remove_kept_copy(folder, stamp);
     }
     return {};
@@ -166,7 +168,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     // At most one review owns the file, and it may be another one by the same author.
     TRY_ASSIGN(const auto users, reviews_using(review.folder, preview));
     const bool saved = std::ranges::any_of(users, was_saved_since_built);
-    const auto built = save_mark(preview);
+    const auto built = os::file_mark(preview);
     TRY(disown_preview(review.folder, preview));
 
     const auto dir = review.dir();

@@ -153,7 +153,7 @@ Result<json::Value> review_accept(Collab& collab, std::string_view project_id, s
     TRY_ASSIGN(const auto review, read_heard_review(project.folder, review_id));
     TRY_ASSIGN(const auto preview, preview_set(review));
     // Live may save the preview while it is packed and sent, and the project's lock does not stop it.
-    const auto packed = save_mark(preview);
+    const auto packed = os::file_mark(preview);
     TRY_ASSIGN(const auto body, prepare_accepted_version(collab, client, project, review, trim(note)));
     const auto version = api_post_version(client, project_id, body);
     if (version) std::ignore = end_review(collab, project.folder, review_id, packed);

@@ -25,7 +25,7 @@ std::vector<json::Value> read_carried_list(const Path& folder) {
 Result<> add_carried_losses(const Path& folder, std::span<const json::Value> entries) {
     if (entries.empty()) return {};
 
-    auto list = read_carried_list(folder);
+    TRY_ASSIGN(auto list, record_to_change<json::Array>(layout::carried_file(folder)));
     for (const auto& entry : entries) {
         if (std::ranges::find(list, carried_item_key(entry), carried_item_key) == list.end()) list.push_back(entry);
     }

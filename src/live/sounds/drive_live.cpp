@@ -3,7 +3,7 @@
 #include "live/check.h"
 #include "live/sounds/requests.h"
 #include "live/window.h"
-#include "os/file_system.h"
+#include "os/file_mark.h"
 
 namespace tessolar::live {
 namespace {
@@ -34,12 +34,6 @@ Result<bool> wait_for_state(Live& live, std::string_view track, TrackState wante
     return false;
 }
 
-std::optional<std::pair<WallTime, std::uint64_t>> time_and_size(const Path& file) {
-    const auto info = os::file_info(file);
-    if (!info) return std::nullopt;
-    return std::pair(info->modified, info->size);
-}
-
 }  // namespace
 
 Result<> freeze_track_in_live(Live& live, std::string_view track, TrackState wanted, std::string_view name) {
@@ -60,14 +54,14 @@ bool wait_for_set_save(Live& live, const Path& set) {
     // The user may have opened another set by now, and that one is not ours to save. Nor is one that we have written
     // over since Live loaded it: Live would put its old set back.
     if (!shows_set(link::link_status(live.link), set) || link::holds_replaced_set(live.link)) return false;
-    const auto before = time_and_size(set);
+    const auto before = os::file_mark(set);
     if (!bring_live_to_front(live.windows, live.clock, Shortcut::save, front_limit)) return false;
 
     // Live has finished writing when the file has changed and then stays the same for a second.
     auto previous = before;
     const Instant start = live.clock.steady_now();
     while (live.clock.since(start) < save_limit && live.clock.sleep_for(1s)) {
-        const auto current = time_and_size(set);
+        const auto current = os::file_mark(set);
         if (current && current != before && current == previous) return true;
         previous = current;
     }

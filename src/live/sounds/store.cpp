@@ -45,10 +45,7 @@ SharedMap load_shared_sounds(const Path& folder) {
 }
 
 Result<SharedMap> read_shared_sounds_to_change(const Path& folder) {
-    const Path file = collab::layout::sounds_file(folder);
-    TRY_ASSIGN(const auto text, collab::read_text_if_present(file));
-    if (!text) return SharedMap{};
-    return collab::parse_record<SharedMap>(file, *text).value_or(SharedMap{});
+    return collab::record_to_change<SharedMap>(collab::layout::sounds_file(folder));
 }
 
 Result<> write_sounds_file(const Path& folder, const SharedMap& sounds) {

@@ -22,8 +22,9 @@ Result<SoundFile> store_sound_file(const Path& folder, const Path& audio);
 
 /// Empty when the list is missing, unreadable or damaged.
 [[nodiscard]] SharedMap load_shared_sounds(const Path& folder);
-/// For a change of the list, which is then written whole. One that is missing or damaged starts afresh; one that is
-/// there but cannot be read just now fails, since writing it over would lose every sound in it.
+/// For a change of the list, which is then written whole. One that is missing starts afresh, and so does a damaged one
+/// once it is set aside; one that is there but cannot be read just now fails, since writing it over would lose every
+/// sound in it.
 Result<SharedMap> read_shared_sounds_to_change(const Path& folder);
 Result<> write_sounds_file(const Path& folder, const SharedMap& sounds);
 

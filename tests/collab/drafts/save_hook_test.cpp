@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "collab/drafts/queue.h"
+#include "collab/kept/copies.h"
+#include "collab/project/folders.h"
+#include "collab/project/layout.h"
 #include "collab/project/names.h"
 #include "collab/support/shared_song.h"
 #include "json/read.h"
@@ -30,6 +33,15 @@ struct SaveHook : SharedSong {
     json::Value newest_computer() {
         const auto manifest = join_rel(folder, read_queue(folder).items.back().manifest);
         return must(json::parse(contents_of(manifest)))["computer"];
+    }
+
+    /// What the kept copies hold, newest first.
+    std::vector<std::string> kept_sets() {
+        std::vector<std::string> sets;
+        for (const auto& copy : list_kept_copies(folder, "")) {
+            sets.push_back(contents_of(layout::before_merge_file(folder, copy.id, ".als")));
+        }
+        return sets;
     }
 
     std::vector<std::string> messages(std::string_view code) {
@@ -151,6 +163,32 @@ TEST_F(SaveHook, TellsOfASaveThatCouldNotBeKeptAndKeepsItAtTheNextReport) {
     EXPECT_THAT(messages("draft_failed"),
                 ElementsAre(testing::StartsWith("Could not keep this save as a draft. The set engine could not do"),
                             "Could not keep this save as a draft. Song.als is missing from the project folder."));
+}
+
+TEST_F(SaveHook, KeepsEverySaveAsACopyWhileTheStateIsDamagedAndNamesIt) {
+    const auto state_file = layout::state_file(folder);
+    put_file(state_file, "{");
+    save(set, song("track Bass\n"));
+    save(set, song("track Keys\n"));
+
+    EXPECT_THAT(kept_sets(), ElementsAre(song("track Keys\n"), song("track Bass\n")));
+    EXPECT_THAT(messages("draft_failed"),
+                testing::Each(testing::StartsWith(
+                    formatted("This save is kept as a copy, not as a draft. {} is damaged: ", state_file))));
+    EXPECT_TRUE(queued_sets().empty());
+}
+
+TEST_F(SaveHook, DraftsASaveWhenTheListIsDamagedAndKeepsOneWhenTheListCannotBeRead) {
+    const auto list = put_file(projects_list_path(ada.places), "[{");
+    save(set, song("track Bass\n"));
+    EXPECT_THAT(queued_sets(), ElementsAre(song("track Bass\n")));
+
+    must(os::remove_file(list));
+    must(os::create_folder(list));
+    save(set, song("track Keys\n"));
+    EXPECT_THAT(kept_sets(), ElementsAre(song("track Keys\n")));
+    EXPECT_THAT(messages("draft_failed"),
+                ElementsAre(testing::StartsWith("This save is kept as a copy, not as a draft. Could not read ")));
 }
 
 }  // namespace

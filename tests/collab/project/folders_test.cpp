@@ -70,15 +70,28 @@ TEST_F(ProjectList, AProjectThatIsAddedAgainMovesToTheEnd) {
     EXPECT_EQ(new_folder, ada.home / "Music/Tessolar/Projects/Song (2)");
 }
 
-TEST_F(ProjectList, IsNeverReplacedUnread) {
+TEST_F(ProjectList, ADamagedListIsSetAsideAndMadeAgainFromTheProjectsOwnStates) {
+    const auto other = add_project("Other");
+    const auto other_folder = ada.place_project(other);
     const auto list = put_file(projects_list_path(ada.places), "[{");
-    EXPECT_THAT(failure_of(add_project_entry(ada.collab, {"p", folder})), StartsWith(to_text(list) + " is damaged: "));
-    EXPECT_EQ(contents_of(list), "[{");
-    EXPECT_TRUE(read_projects(ada.collab).empty());
 
+    EXPECT_THAT(read_projects(ada.collab),
+                testing::UnorderedElementsAre(Entry{id, folder}, Entry{other, other_folder}));
+    const auto names = names_in(list.parent_path());
+    const auto aside =
+        std::ranges::find_if(names, [](const auto& name) { return name.starts_with("projects.damaged-"); });
+    ASSERT_NE(aside, names.end());
+    EXPECT_EQ(contents_of(list.parent_path() / *aside), "[{");
+    must(add_project_entry(ada.collab, {"p", folder}));
+    EXPECT_EQ(read_projects(ada.collab).size(), 3U);
+}
+
+TEST_F(ProjectList, IsNeverReplacedUnread) {
+    const auto list = projects_list_path(ada.places);
     must(os::remove_file(list));
     must(os::create_folder(list));
     EXPECT_THAT(failure_of(add_project_entry(ada.collab, {"p", folder})), StartsWith("Could not read "));
+    EXPECT_THAT(failure_of(require_project(ada.collab, id)), StartsWith("Could not read "));
 }
 
 TEST_F(ProjectList, LosesNoEntryToAnotherThread) {

@@ -13,6 +13,7 @@
 #include "collab/support/band.h"
 #include "link/support/scripted_live.h"
 #include "os/file_system.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -51,6 +52,17 @@ struct Merging : Band {
             copies.emplace_back(copy.why, contents_of(layout::before_merge_file(folder(bo), copy.id, ".als")));
         }
         return copies;
+    }
+
+    /// The only record of a merge on Bo's computer.
+    Path merge_record() {
+        std::vector<Path> records;
+        for (const auto& file : must(os::list_folder(layout::before_merge_dir(folder(bo))))) {
+            if (file.name.ends_with(".json") && !file.name.ends_with(".base-manifest.json"))
+                records.push_back(file.path);
+        }
+        EXPECT_EQ(records.size(), 1U);
+        return records.front();
     }
 
 private:
@@ -293,6 +305,41 @@ TEST_F(Merging, UndoInPlaceKeepsLaterWorkAndDropsTheMergesWaitingDraft) {
     EXPECT_EQ(state(bo), before);
     EXPECT_THAT(collab::read_queue(folder(bo)).items, IsEmpty());
     EXPECT_THAT(kept_copies(), ElementsAre(testing::Pair("go_back", later_work), testing::Pair("merge", own)));
+}
+
+TEST_F(Merging, AnUndoThatCannotBeNotedSaysSoAndIsNeverUndoneAgain) {
+    work_in_place(bo);
+    edit(bo, "root notes", "walking");
+    publish(ada, "melody", "hook");
+    get_changes(bo);
+    put_file(os::with_suffix(merge_record(), ".undone.json") / "in the way", "");
+
+    EXPECT_THAT(failure_of(undo_merge(bo.collab, id)), StartsWith("Could not mark "));
+    EXPECT_EQ(set_text(bo), song_with({{"root notes", "walking"}}));
+    edit(bo, "walking", "slap");
+    const auto later_work = set_text(bo);
+    EXPECT_EQ(failure_of(undo_merge(bo.collab, id)), "There is no earlier set to go back to.");
+    EXPECT_EQ(set_text(bo), later_work);
+}
+
+TEST_F(Merging, AMergeInPlaceCutOffAfterWritingTheSetIsUndoneToTheUsersOwnSetOnceRetried) {
+    work_in_place(bo);
+    edit(bo, "root notes", "walking");
+    must(flush_drafts(bo.collab, bo.client, folder(bo)));
+    const auto before = state(bo);
+    publish(ada, "melody", "hook");
+    {
+        const auto obstacle = os::Temporary::folder(os::with_suffix(layout::state_file(folder(bo)), ".tmp"));
+        must(os::create_folder(obstacle.path()));
+        EXPECT_FALSE(collab::get_changes(bo.collab, id));
+    }
+    EXPECT_EQ(get_changes(bo)["setName"], "Song.als");
+    EXPECT_EQ(set_text(bo), song_with({{"root notes", "walking"}, {"melody", "hook"}}));
+
+    must(undo_merge(bo.collab, id));
+    EXPECT_EQ(set_text(bo), song_with({{"root notes", "walking"}}));
+    EXPECT_EQ(state(bo).base_version_id, before.base_version_id);
+    EXPECT_EQ(failure_of(undo_merge(bo.collab, id)), "There is no earlier set to go back to.");
 }
 
 TEST_F(Merging, LiveSavingItsOldSetOverTheMergedOneKeepsTheOthersWorkInMain) {

@@ -1,5 +1,12 @@
 #include "collab/open/open.h"
 
+#include <future>
+#include <optional>
+#include <thread>
+#include <tuple>
+
+#include "collab/kept/copies.h"
+#include "collab/merge/get_changes.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/support/band.h"
@@ -112,6 +119,45 @@ TEST_F(Opening, AProjectWhoseStateCannotBeReadJustNowIsNotDownloadedAgain) {
     }
     EXPECT_EQ(folder(bo), listed);
     EXPECT_FALSE(os::exists(listed.parent_path() / "Song (2)"));
+}
+
+TEST_F(Opening, TwoOpensAtOnceMakeOneCopy) {
+    // The second open starts while the first waits for the service. Made to wait its turn, it gets a second.
+    std::promise<void> second_done;
+    std::optional<std::jthread> second;
+    service.inject("GET */status", sandbox::fault::before([&] {
+                       second.emplace([&] {
+                           std::ignore = open_project(cy.collab, id, true);
+                           second_done.set_value();
+                       });
+                       std::ignore = second_done.get_future().wait_for(1s);
+                   }));
+    std::ignore = open_project(cy.collab, id, true);
+    second.reset();
+
+    const auto root = collab::projects_root(cy.places);
+    EXPECT_EQ(folder(cy), root / "Song");
+    EXPECT_FALSE(os::exists(root / "Song (2)"));
+    EXPECT_THAT(cy.opener.paths.all(), testing::Each(root / "Song" / "Song.als"));
+}
+
+TEST_F(Opening, AProjectWhoseStateIsDamagedOpensAgainBesideItAndTakesItsSetsAlong) {
+    const auto old_folder = folder(bo);
+    edit(bo, "melody", "Bo's tune");
+    const auto own = set_text(bo);
+    const auto state_file = collab::layout::state_file(old_folder);
+    put_file(state_file, "{");
+    EXPECT_THAT(failure_of(collab::get_changes(bo.collab, id)),
+                testing::StartsWith(to_text(state_file) + " is damaged: "));
+
+    must(open_project(bo.collab, id, true));
+    EXPECT_EQ(folder(bo), old_folder.parent_path() / "Song (2)");
+    const auto kept = collab::list_kept_copies(folder(bo), "");
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(kept[0].why, "save");
+    EXPECT_EQ(contents_of(collab::layout::before_merge_file(folder(bo), kept[0].id, ".als")), own);
+    EXPECT_FALSE(os::exists(state_file));
+    EXPECT_EQ(get_changes(bo), (json::Object{{"upToDate", true}}));
 }
 
 TEST_F(Opening, AProjectWithoutAVersionCannotBeOpened) {

@@ -6,6 +6,7 @@
 #include "collab/status/local.h"
 #include "collab/support/band.h"
 #include "json/read.h"
+#include "settings/support/unreadable_file.h"
 
 namespace tessolar::test {
 namespace {
@@ -193,15 +194,22 @@ TEST_F(Sharing, OnlyTheLastSetFetchedForComparingIsKept) {
     EXPECT_EQ(failure_of(fetch("../../x")), "That id is not valid.");
 }
 
-TEST(CarriedList, ListsEachDeviceOnce) {
+TEST(CarriedList, ListsEachDeviceOnceAndReplacesADamagedListOnlyOnceItIsSetAside) {
     const TempFolder project;
     const auto entry = [](json::Value n) { return json::Object{{"track", "Lead"}, {"device", "Glimmer"}, {"n", n}}; };
-    put_file(collab::layout::carried_file(project.path()), "{}");
+    const auto list = put_file(collab::layout::carried_file(project.path()), "{}");
 
     must(collab::add_carried_losses(project.path(), json::Array{entry(nullptr), entry(1)}));
     must(collab::add_carried_losses(project.path(), json::Array{entry(2), entry(1)}));
 
     EXPECT_THAT(collab::read_carried_list(project.path()), ElementsAre(entry(nullptr), entry(2)));
+    const auto names = names_in(list.parent_path());
+    ASSERT_THAT(names, ElementsAre(testing::StartsWith("carried.damaged-"), to_text(list.filename())));
+    EXPECT_EQ(contents_of(list.parent_path() / names[0]), "{}");
+
+    const auto held = make_unreadable(list);
+    EXPECT_THAT(failure_of(collab::add_carried_losses(project.path(), json::Array{entry(3)})),
+                testing::StartsWith("Could not read "));
 }
 
 }  // namespace

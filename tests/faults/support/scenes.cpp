@@ -5,6 +5,7 @@
 #include "collab/drafts/save_hook.h"
 #include "collab/kept/copies.h"
 #include "collab/merge/get_changes.h"
+#include "collab/merge/undo.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
@@ -14,6 +15,7 @@
 #include "faults/support/stage.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -113,16 +115,20 @@ void merges_into(Stage& stage, std::string name, const std::string& merged = bot
     stage.as_planned = [id, name](Stage& done) { return set_name(*done.runner, id) == name; };
 }
 
+/// From now on the computer's merges go into the set itself.
+void merge_sets_in_place(Computer& computer) {
+    auto change = must(computer.user.store.edit());
+    change.settings.collab_merged_set_in_place = true;
+    must(change.save());
+}
+
 void merge_beside(Stage& stage) {
     bo_is_behind(stage, "get_changes");
     merges_into(stage, "Song (v2).als");
 }
 
 void merge_in_place(Stage& stage) {
-    auto& bo = bo_is_behind(stage, "get_changes");
-    auto change = must(bo.user.store.edit());
-    change.settings.collab_merged_set_in_place = true;
-    must(change.save());
+    merge_sets_in_place(bo_is_behind(stage, "get_changes"));
     merges_into(stage, "Song.als");
 }
 
@@ -131,11 +137,7 @@ void resolve(Stage& stage, bool in_place) {
     const auto bos_tune = song_with({{"melody", "Bo's tune"}});
     const auto adas_tune = song_with({{"melody", "Ada's tune"}});
     auto& bo = bo_is_behind(stage, "resolve", bos_tune, adas_tune);
-    if (in_place) {
-        auto change = must(bo.user.store.edit());
-        change.settings.collab_merged_set_in_place = true;
-        must(change.save());
-    }
+    if (in_place) merge_sets_in_place(bo);
     const auto id = stage.flow[1];
     stage.flow.push_back(must(collab::get_changes(bo.collab, id))["mergeId"].text());
     stage.flow.emplace_back(R"({"track:Lead": "theirs"})");
@@ -159,6 +161,55 @@ void undo(Stage& stage) {
     stage.done = [id](Stage& done) {
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 1;
     };
+}
+
+/// Bo has merged version 2 into his set itself, and goes back.
+void undo_in_place(Stage& stage) {
+    auto& bo = bo_is_behind(stage, "undo");
+    merge_sets_in_place(bo);
+    const auto id = stage.flow[1];
+    must(collab::get_changes(bo.collab, id));
+    stage.repeatable = false;
+    stage.done = [id](Stage& done) {
+        return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 1;
+    };
+}
+
+/// Bo's merge into his set itself was cut off once the set was written, and he got changes again before going back.
+void undo_after_a_cut_off_merge_in_place(Stage& stage) {
+    undo_in_place(stage);
+    auto& bo = *stage.runner;
+    const auto id = stage.flow[1];
+    const auto folder = bo.project(id).folder;
+    must(collab::undo_merge(bo.collab, id));
+    {
+        const auto obstacle = os::Temporary::folder(os::with_suffix(collab::layout::state_file(folder), ".tmp"));
+        must(os::create_folder(obstacle.path()));
+        EXPECT_FALSE(collab::get_changes(bo.collab, id));
+    }
+    must(collab::get_changes(bo.collab, id));
+}
+
+/// Ada's project list was damaged before she saved.
+void draft_with_a_damaged_list(Stage& stage) {
+    draft(stage);
+    stage.damaged = put_file(collab::projects_list_path(stage.runner->places), "[{");
+}
+
+/// Bo's state was damaged after he saved his bass, and he opens the project again.
+void open_after_a_damaged_state(Stage& stage) {
+    auto& bo = bo_is_behind(stage, "open");
+    const auto id = stage.flow[1];
+    stage.damaged = put_file(collab::layout::state_file(bo.project(id).folder), "{");
+    stage.done = [id](Stage& done) {
+        const auto project = collab::load_project(done.runner->collab, id);
+        return project && os::read_file(collab::project_set(project->folder, project->state)) == adas_hook &&
+               std::ranges::any_of(collab::list_kept_copies(project->folder, ""), [&](const auto& copy) {
+                   return os::read_file(collab::layout::before_merge_file(project->folder, copy.id, ".als")) ==
+                          bos_bass;
+               });
+    };
+    stage.holds = [](Stage&, const json::Value& answer) { return answer["opened"] == true; };
 }
 
 /// Bo's bass waits for review on Ada's project, and Ada has a change of her own in her set. Answers the review.
@@ -234,6 +285,7 @@ void switch_live_work(Stage& stage) {
     stage.runner = &ada;
     stage.flow = {"switch", id, version.id};
     stage.last_save = adas_hook;
+    stage.whole_samples = {"boom", "Bo's boom"};
     stage.done = [id](Stage& done) {
         const auto kick = done.runner->set_of(id).parent_path() / "Samples" / "kick.wav";
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 2 &&
@@ -445,6 +497,10 @@ std::vector<Scene> scenes() {
             {"ResolvingBeside", resolve_beside},
             {"ResolvingInPlace", resolve_in_place},
             {"UndoingAMerge", undo},
+            {"UndoingAMergeInPlace", undo_in_place},
+            {"UndoingAfterACutOffMergeInPlace", undo_after_a_cut_off_merge_in_place},
+            {"KeepingADraftWithADamagedList", draft_with_a_damaged_list},
+            {"OpeningAfterADamagedState", open_after_a_damaged_state},
             {"ListeningToAReview", listen},
             {"ListeningAgainAfterASave", listen_again},
             {"AcceptingAReview", accept},

@@ -126,6 +126,8 @@ bool Simulation::share(Player& player) {
     const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
     note(describe(answer));
     if (answer) check_share(player, before, *answer);
+    // Based on a version of its own, the copy no longer holds what any merge made: undo has nothing to go back from.
+    if (copy_of(player).state.base_version_id != before.state.base_version_id) player.merges.clear();
     return answer.has_value();
 }
 

@@ -55,7 +55,7 @@ struct Player {
     /// Makes every edit's names new, across restarts too.
     int edits = 0;
     std::optional<WaitingMerge> waiting;
-    /// The copy before each merge that is applied and not undone, oldest first.
+    /// The copy before each merge that is applied and not undone, oldest first, since the copy was last shared.
     std::vector<Copy> merges;
 };
 

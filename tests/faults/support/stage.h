@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct Stage {
     std::function<std::string(Stage&)> project = [](Stage& stage) { return stage.flow.at(1); };
     /// The bytes that the user saved last, which must always be somewhere in the project folder.
     std::string last_save;
+    /// What the sample "Samples/kick.wav" may hold, whole, whenever it is there.
+    std::vector<std::string> whole_samples{"boom"};
+    /// A record that the scene damaged on purpose, which may stay so until the flow has done its work.
+    std::optional<Path> damaged;
     /// Whether the project is on the computer before the flow, so that the project list must always name it.
     bool listed = true;
     /// Whether the work that the flow is for has been done: a success promises it.
