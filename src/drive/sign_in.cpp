@@ -32,7 +32,7 @@ std::string rescued_text(std::size_t count, const Path& folder) {
         folder);
 }
 
-desktop::Message kept_in_cache(std::string text) {
+desktop::Message files_not_uploaded(std::string text) {
     return {.title = "Files not uploaded", .text = std::move(text), .kind = desktop::MessageKind::warning};
 }
 
@@ -44,26 +44,25 @@ void throw_cache_away(Drive& drive, std::string_view email) {
                                         to_path(Stamps(drive.clock).next_stamp()));
     const auto rescued = rescue_pending_uploads(account_cache_dir(root, email), folder.path());
     if (!rescued) {
-        return tell(drive, kept_in_cache(formatted("Files on the drive that had not been uploaded could not be put "
-                                                   "aside ({}). They stay on this computer until {} signs in again.",
-                                                   rescued.error().text, email)));
+        return tell(drive,
+                    files_not_uploaded(formatted("Files on the drive that had not been uploaded could not be put "
+                                                 "aside ({}). They stay on this computer until {} signs in again.",
+                                                 rescued.error().text, email)));
     }
     if (rescued->left > 0) {
-        return tell(drive, kept_in_cache(formatted("Files on the drive had not been uploaded when this computer was "
-                                                   "signed out, and parts of them are only on the service. They stay "
-                                                   "on this computer until {} signs in again.",
-                                                   email)));
+        return tell(drive,
+                    files_not_uploaded(formatted("Files on the drive had not been uploaded when this computer was "
+                                                 "signed out, and parts of them are only on the service. They stay "
+                                                 "on this computer until {} signs in again.",
+                                                 email)));
     }
     folder.keep();
     purge_account_cache(drive.threads, root, email);
     if (rescued->copied == 0) return;
-    tell(drive,
-         {.title = "Files not uploaded",
-          .text = rescued_text(rescued->copied, folder.path()),
-          .kind = desktop::MessageKind::warning,
-          .accept_label = "Show the files",
-          .cancel_label = "Close"},
-         folder.path());
+    auto message = files_not_uploaded(rescued_text(rescued->copied, folder.path()));
+    message.accept_label = "Show the files";
+    message.cancel_label = "Close";
+    tell(drive, std::move(message), folder.path());
 }
 
 /// What goes with a sign-in once it has been removed.
