@@ -1,5 +1,7 @@
 #include "flows/service_program.h"
 
+#include <chrono>
+
 #include "base/encoding.h"
 #include "os/environment.h"
 #include "transfer/workspace.h"
@@ -9,13 +11,20 @@ namespace tessolar::bench {
 Result<ServiceProgram> ServiceProgram::start() {
     TRY_ASSIGN(const auto self, plainly(os::program_path()));
     ServiceProgram service;
-    TRY_ASSIGN(service.program_, plainly(os::Child::start({.program = self.parent_path() / "tessolar-sandbox-service",
-                                                           .output = os::Stream::pipe,
-                                                           .errors = os::Stream::ours})));
+    TRY_ASSIGN(auto program, plainly(os::Child::start({.program = self.parent_path() / "tessolar-sandbox-service",
+                                                       .output = os::Stream::pipe,
+                                                       .errors = os::Stream::ours})));
+    service.program_.reset(program.release());
     TRY_ASSIGN(const auto line, plainly(service.program_->output().read_line()));
     if (!line) return fail("the service ended before it was ready");
     service.origin_ = *line;
     return service;
+}
+
+void ServiceProgram::StopGently::operator()(os::Child* program) const {
+    const std::unique_ptr<os::Child> owned(program);
+    owned->ask_to_end();
+    if (!owned->wait_for(std::chrono::seconds(30))) owned->kill();
 }
 
 service::ApiClient ServiceProgram::client(const std::string& authorization) const {

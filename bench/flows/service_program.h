@@ -17,7 +17,7 @@ struct Device {
 };
 
 /// The sandbox's stand-in service, run as a program of its own on loopback, as the sandbox runs it. It ends with the
-/// object.
+/// object, asked to stop first so that it removes the contents it kept.
 class ServiceProgram {
 public:
     /// Starts the program that was built beside this one.
@@ -35,8 +35,13 @@ public:
 private:
     [[nodiscard]] service::ApiClient client(const std::string& authorization) const;
 
+    /// Asks the program to stop, and ends it when it does not.
+    struct StopGently {
+        void operator()(os::Child* program) const;
+    };
+
     std::string origin_;
-    std::unique_ptr<os::Child> program_;
+    std::unique_ptr<os::Child, StopGently> program_;
 };
 
 }  // namespace tessolar::bench
