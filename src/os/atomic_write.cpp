@@ -34,12 +34,14 @@ Result<void, Error> write_flushed(const Path& file, std::string_view bytes) {
 }
 
 Temporary temporary_for(const Path& target) {
-    return Temporary::file(with_suffix(target, ".tmp"));
+    return Temporary::file(temporary_beside(target, ".tmp"));
 }
 
+/// Once the new content is in place, what cut-off writes left beside it goes, as it would were it ours.
 Result<void, Error> commit(Temporary& finished, const Path& target) {
     TRY(commit_file(finished.path(), target));
     finished.keep();
+    remove_leftovers(folder_of(target));
     return {};
 }
 

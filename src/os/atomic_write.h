@@ -1,8 +1,9 @@
 #pragma once
 
 // Writes that leave the old or the whole new content, whenever they fail or the power goes. They create missing
-// folders, go through the target's name with ".tmp" appended, and fail with a user text. Two threads must not write
-// one target at the same time. If only the last flush fails, the new content is in place all the same.
+// folders, go through a temporary file of their own beside the target (`temporary_beside`), and fail with a user text.
+// Of two writes of one target at the same time, the one that commits last wins. If only the last flush fails, the new
+// content is in place all the same.
 
 #include <string_view>
 

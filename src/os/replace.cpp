@@ -18,10 +18,11 @@ bool holds_the_copy(const Path& copy, const Path& source) {
 }  // namespace
 
 Result<bool, Error> replace_keeping(const Path& replacement, const Path& target, const Path& kept) {
-    auto staged = Temporary::file(with_suffix(target, ".tmp"));
+    auto staged = Temporary::file(temporary_beside(target, ".tmp"));
     TRY(os::copy_file(replacement, staged.path()));
     auto replaced = move_in_keeping(staged.path(), target, kept);
     if (replaced || !holds_the_copy(staged.path(), replacement)) staged.keep();
+    if (replaced) remove_leftovers(target.parent_path());
     return replaced;
 }
 

@@ -9,8 +9,8 @@
 namespace tessolar::os {
 
 /// Copies `replacement` in place of `target`, and leaves at `kept` exactly the bytes that it replaced, so that a write
-/// by another program just before is kept rather than lost. The new file is staged under the target's name with
-/// ".tmp" appended, as an atomic write stages it. `kept` lies on the target's file system; whatever had its name is
+/// by another program just before is kept rather than lost. The new file is staged under a temporary name of its own
+/// beside the target, as an atomic write stages it. `kept` lies on the target's file system; whatever had its name is
 /// overwritten. Answers false when there was no target, and then nothing is kept. A failure leaves the target as it
 /// was.
 ///

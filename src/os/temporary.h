@@ -13,6 +13,28 @@ namespace tessolar::os {
 /// Removes a file, or a folder with all that it holds, where nothing can be done about a failure.
 void discard(const Path& path);
 
+/// A name beside the target for one write of it, in the target's folder, which no other write uses while this one
+/// runs: the target's name, "~", this program's process id and a number of its own, and the ending, ".tmp" or
+/// ".part". Like the target's name with the ending appended, it never ends as a set, a sample or a record does.
+[[nodiscard]] Path temporary_beside(const Path& target, std::string_view ending);
+
+/// Removes the files that writes of programs that have ended left in the folder, the names `temporary_beside` makes
+/// for another process id. Nothing is done about a failure: the next write tries again.
+void remove_leftovers(const Path& folder);
+
+/// For tests that put something in the way of a write: while one lives, `temporary_beside` answers the target's
+/// name with "~test" and the ending, for every write of this program.
+class FixedTemporaryNames {
+public:
+    FixedTemporaryNames();
+    FixedTemporaryNames(const FixedTemporaryNames&) = delete;
+    FixedTemporaryNames& operator=(const FixedTemporaryNames&) = delete;
+    ~FixedTemporaryNames();
+
+    /// What `temporary_beside` answers now for a write through ".tmp".
+    [[nodiscard]] static Path of(const Path& target) { return temporary_beside(target, ".tmp"); }
+};
+
 /// A name under which something is being made. It creates nothing; at the end of its scope it removes what is
 /// there, unless `keep` was called. Declare it before any writer of the file, so that the writer closes first.
 class Temporary {

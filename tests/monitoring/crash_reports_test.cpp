@@ -8,6 +8,7 @@
 #include "base/support/latch.h"
 #include "monitoring/support/reporting.h"
 #include "os/environment.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -138,7 +139,8 @@ TEST_F(Reporting, ConsentStaysAsItWasWhenItCannotBeSaved) {
     WholeComputer computer;
     computer.config.report_endpoint = intake.dsn();
     must(settings::Store(computer.places.config).set_crash_reports_setting(false));
-    put_file(computer.places.config / "settings.json.tmp" / "in the way", "");
+    const os::FixedTemporaryNames fixed;
+    put_file(os::FixedTemporaryNames::of(computer.places.config / "settings.json") / "in the way", "");
     computer.start();
 
     EXPECT_EQ(failure_of(computer.invoke("set_crash_reports", json::Object{{"on", true}})),

@@ -5,10 +5,14 @@
 #include <atomic>
 #include <thread>
 
+#include "base/support/latch.h"
 #include "base/support/results.h"
+#include "os/environment.h"
 #include "os/file.h"
 #include "os/file_system.h"
+#include "os/replace.h"
 #include "os/support/temp_folder.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -24,16 +28,81 @@ protected:
     Path source = put_file(folder / "source", "new");
 };
 
-TEST_F(AtomicWrite, CreatesFoldersReplacesAndClearsAwayALeftOverTemporaryFile) {
+/// The temporary file of a write of `target` that a program with another process id was cut off in.
+Path left_over(const Path& target, std::string_view ending) {
+    return put_file(os::with_suffix(target, formatted("~{:x}-0{}", os::process_id() + 1, ending)), "cut off");
+}
+
+TEST_F(AtomicWrite, CreatesFoldersReplacesAndClearsAwayWhatCutOffWritesLeft) {
     must(os::write_json_atomic(target, "first"));
-    put_file(folder / "a/b/state.json.tmp", "left over from a crash");
+    left_over(target, ".tmp");
+    left_over(folder / "a/b/queue.json", ".tmp");
+    left_over(folder / "a/b/kick.wav", ".part");
+    const auto being_written = put_file(os::temporary_beside(target, ".tmp"), "this program's");
+    const auto users = {put_file(folder / "a/b/notes.tmp", "mine"), put_file(folder / "a/b/x~1-2.txt", "mine")};
     must(os::write_json_atomic(target, "{}"));
     EXPECT_EQ(contents_of(target), "{}");
+    EXPECT_THAT(names_in(target.parent_path()),
+                ElementsAre("notes.tmp", "state.json", to_text(being_written.filename()), "x~1-2.txt"));
 
+    os::discard(being_written);
     must(os::write_file_atomic(source, target));
     EXPECT_EQ(contents_of(target), "new");
     EXPECT_EQ(contents_of(source), "new");
-    EXPECT_THAT(names_in(target.parent_path()), ElementsAre("state.json"));
+    for (const auto& file : users) EXPECT_EQ(contents_of(file), "mine");
+}
+
+using Write = std::function<Result<void>(const Path& source, const Path& target)>;
+
+/// Two writers of one target at once, round after round, each with bytes of its own. A write may fail with its text,
+/// but what is in place is always the whole of what a writer that answered success wrote in that round.
+void expect_each_write_whole_when_two_race(const Path& folder, const Write& write) {
+    const auto target = folder / "Song.als";
+    int lost = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::array bytes{std::string(300'000, 'a') + std::to_string(round),
+                               std::string(200'000, 'b') + std::to_string(round)};
+        const std::array sources{put_file(folder / "a", bytes[0]), put_file(folder / "b", bytes[1])};
+        std::array<bool, 2> written{};
+        {
+            Latch start(2);
+            std::array<std::jthread, 2> writers;
+            for (std::size_t writer = 0; writer < 2; ++writer) {
+                writers.at(writer) = std::jthread([&, writer] {
+                    start.arrive_and_wait();
+                    written.at(writer) = write(sources.at(writer), target).has_value();
+                });
+            }
+        }
+        const auto holder = std::ranges::find(bytes, os::read_file(target).value_or("")) - bytes.begin();
+        lost += static_cast<int>(holder == 2 || !written.at(holder));
+    }
+    EXPECT_EQ(lost, 0) << "rounds in which the target did not hold what a writer that answered success wrote";
+    EXPECT_THAT(names_in(folder), ElementsAre("Song.als", "a", "b", "kept-a", "kept-b"));
+}
+
+TEST_F(AtomicWrite, TwoWritersOfOneTargetNeverMixTheirBytes) {
+    const std::vector<std::pair<std::string_view, Write>> writes{
+        {"bytes", [](const Path& source,
+                     const Path& target) { return os::write_json_atomic(target, must(os::read_file(source))); }},
+        {"copy", os::write_file_atomic},
+        {"kept copy", os::copy_file_keep},
+        {"replacement that keeps the old file",
+         [](const Path& source, const Path& target) -> Result<void> {
+             const auto kept = target.parent_path() / ("kept-" + to_text(source.filename()));
+             if (const auto replaced = os::replace_keeping(source, target, kept); !replaced) {
+                 return fail("{}", replaced.error().text);
+             }
+             return {};
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        const TempFolder race;
+        put_file(race / "kept-a", "");
+        put_file(race / "kept-b", "");
+        expect_each_write_whole_when_two_race(race.path(), write);
+    }
 }
 
 TEST_F(AtomicWrite, EachFailureNamesItsCauseAndLeavesEverythingAsItWas) {
@@ -58,7 +127,8 @@ TEST_F(AtomicWrite, EachFailureNamesItsCauseAndLeavesEverythingAsItWas) {
 }
 
 TEST_F(AtomicWrite, ASourceNamedLikeTheTemporaryFileIsNotLost) {
-    const auto awkward = put_file(folder / "a/b/state.json.tmp", "work");
+    const os::FixedTemporaryNames fixed;
+    const auto awkward = put_file(os::FixedTemporaryNames::of(target), "work");
 
     EXPECT_FALSE(os::write_file_atomic(awkward, target));
     EXPECT_EQ(contents_of(awkward), "work");

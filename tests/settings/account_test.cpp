@@ -4,6 +4,7 @@
 
 #include "base/support/results.h"
 #include "os/support/temp_folder.h"
+#include "os/temporary.h"
 #include "settings/support/unreadable_file.h"
 #include "settings/support/user_settings.h"
 
@@ -69,7 +70,8 @@ TEST_F(SignIn, AFailureLeavesTheEarlierSignIn) {
     EXPECT_EQ(failure_of(account.remove_sign_in()), "Could not remove the sign-in from this computer.");
 
     user.credentials.writes_fail = user.credentials.deletes_fail = false;
-    put_file(folder / "settings.json.tmp/in the way", "");
+    const os::FixedTemporaryNames fixed;
+    put_file(os::FixedTemporaryNames::of(folder / "settings.json") / "in the way", "");
     EXPECT_EQ(failure_of(account.store_sign_in(ben, "two")), "Could not save the settings on this computer.");
     EXPECT_EQ(must(account.load_sign_in()), ada);
 }

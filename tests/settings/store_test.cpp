@@ -6,6 +6,7 @@
 #include "base/threads.h"
 #include "os/file_system.h"
 #include "os/support/temp_folder.h"
+#include "os/temporary.h"
 #include "settings/support/unreadable_file.h"
 
 namespace tessolar::test {
@@ -96,7 +97,8 @@ TEST_F(SettingsStore, ChoosingALocationEndsADismount) {
 
 TEST_F(SettingsStore, AFailedWriteKeepsTheFile) {
     must(store.set_crash_reports_setting(false));
-    put_file(folder / "not yet/there/settings.json.tmp/in the way", "");
+    const os::FixedTemporaryNames fixed;
+    put_file(os::FixedTemporaryNames::of(folder / "not yet/there/settings.json") / "in the way", "");
 
     EXPECT_EQ(failure_of(store.set_live_autosave(true)), "Could not save the settings on this computer.");
     EXPECT_EQ(store.load_settings(), Settings{.crash_reports = false});

@@ -53,7 +53,7 @@ Result<void, os::Error> move_into_place(const Path& part, const DownloadItem& it
 /// One attempt. A failed one leaves nothing behind, and takes its bytes off the counter again.
 Result<> download_blob(const http::Client& storage, const DownloadItem& item, ByteCounter& bytes) {
     TRY(os::ensure_parent_folder(item.target));
-    auto part = os::Temporary::file(os::with_suffix(item.target, ".part"));
+    auto part = os::Temporary::file(os::temporary_beside(item.target, ".part"));
     std::uint64_t counted = 0;
     ScopeExit uncount([&] { bytes -= counted; });
 
@@ -82,12 +82,14 @@ Result<> download_blob_with_retries(Clock& clock, const http::Client& storage, c
         [](const Result<>& fetched) { return fetched.has_value(); });
 }
 
-/// Makes the new names survive a power cut, once for each folder rather than for each file.
+/// Makes the new names survive a power cut, and clears away what cut-off downloads left, once for each folder rather
+/// than for each file.
 Result<> flush_target_folders(std::span<const DownloadItem> items) {
     std::set<Path> folders;
     for (const auto& item : items) folders.insert(item.target.parent_path());
     for (const auto& folder : folders) {
         if (const auto flushed = os::flush_folder(folder); !flushed) return fail(unwritable(folder, flushed.error()));
+        os::remove_leftovers(folder);
     }
     return {};
 }

@@ -48,7 +48,7 @@ Result<> carry_config(const Path& from, const Path& to) {
         if (!config && !config.error().missing()) return std::unexpected(config.error());
         if (!config || config->kind != os::FileKind::file) return {};
 
-        const auto unfinished = os::Temporary::file(os::with_suffix(to / config_name, ".tmp"));
+        const auto unfinished = os::Temporary::file(os::temporary_beside(to / config_name, ".tmp"));
         TRY(os::copy_file(from / config_name, unfinished.path()));
         return os::commit_file(unfinished.path(), to / config_name);
     };

@@ -11,6 +11,7 @@
 #include "collab/support/shared_song.h"
 #include "json/read.h"
 #include "os/file_system.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -301,7 +302,8 @@ TEST_F(Drafts, ADamagedQueueIsSetAsideBeforeItIsReplaced) {
 
 TEST_F(Drafts, ADraftStaysQueuedUntilTheStateKnowsOfIt) {
     const auto saved = save(song("track Bass\n"));
-    const auto obstacle = folder / ".tessolar" / "state.json.tmp";
+    const os::FixedTemporaryNames fixed;
+    const auto obstacle = os::FixedTemporaryNames::of(folder / ".tessolar" / "state.json");
     put_file(obstacle / "file", "");
     EXPECT_THAT(failure_of(flush()), StartsWith("Could not write "));
 

@@ -26,7 +26,9 @@ struct Interrupted : Band, testing::WithParamInterface<Cut> {
     /// Runs the flow with a folder in the way of the file's next version.
     template <class Flow>
     Result<json::Value> cut_off(Flow flow) {
-        const auto obstacle = os::Temporary::folder(folder(bo) / (std::get<std::string>(GetParam()) + ".tmp"));
+        const os::FixedTemporaryNames fixed;
+        const auto obstacle =
+            os::Temporary::folder(os::FixedTemporaryNames::of(folder(bo) / std::get<std::string>(GetParam())));
         must(os::create_folder(obstacle.path()));
         return flow();
     }

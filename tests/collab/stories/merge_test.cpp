@@ -212,7 +212,8 @@ TEST_F(Merging, SetsThatCannotBeCombinedLeaveTheCopyAsItWas) {
 TEST_F(Merging, ASetThatCannotBeOverwrittenGetsTheMergeBesideIt) {
     work_in_place(bo);
     publish(ada, "melody", "hook");
-    must(os::create_folder(folder(bo) / "Song.als.tmp"));
+    const os::FixedTemporaryNames fixed;
+    must(os::create_folder(os::FixedTemporaryNames::of(folder(bo) / "Song.als")));
 
     EXPECT_EQ(get_changes(bo)["setName"], "Song (v2).als");
     EXPECT_EQ(set_text(bo), head_text());
@@ -329,7 +330,8 @@ TEST_F(Merging, AMergeInPlaceCutOffAfterWritingTheSetIsUndoneToTheUsersOwnSetOnc
     const auto before = state(bo);
     publish(ada, "melody", "hook");
     {
-        const auto obstacle = os::Temporary::folder(os::with_suffix(layout::state_file(folder(bo)), ".tmp"));
+        const os::FixedTemporaryNames fixed;
+        const auto obstacle = os::Temporary::folder(os::FixedTemporaryNames::of(layout::state_file(folder(bo))));
         must(os::create_folder(obstacle.path()));
         EXPECT_FALSE(collab::get_changes(bo.collab, id));
     }

@@ -2,11 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <set>
 
 #include "base/support/eventually.h"
 #include "base/support/latch.h"
 #include "collab/support/shared_song.h"
+#include "os/environment.h"
+#include "os/file.h"
+#include "os/file_system.h"
 
 namespace tessolar::test {
 namespace {
@@ -42,15 +46,40 @@ struct Download : SharedSong {
     Recorded<DownloadProgress> progress;
 };
 
-TEST_F(Download, MakesItsFolderAndIgnoresALeftOverPart) {
+TEST_F(Download, MakesItsFolderAndClearsAwayWhatACutOffDownloadLeft) {
     const auto item = item_of("音.wav", take);
     must(fetch(item));
     EXPECT_TRUE(contents_of(item.target) == take);
 
-    put_file(target_folder / to_path("音.wav.part"), take);
+    put_file(target_folder / to_path(formatted("音.wav~{:x}-7.part", os::process_id() + 1)), take);
     must(fetch(item_of("音.wav", "")));
     EXPECT_EQ(contents_of(item.target), "");
     EXPECT_THAT(names_in(target_folder), ElementsAre("音.wav"));
+}
+
+TEST_F(Download, TwoDownloadsOfOneFileAtOnceNeverPutAMixOfThemInPlace) {
+    const std::array versions{item_of("kick.wav", std::string(2 << 20, 'x')),
+                              item_of("kick.wav", std::string(2 << 20, 'y'))};
+    const std::set<std::string> whole{"old", std::string(2 << 20, 'x'), std::string(2 << 20, 'y')};
+    put_file(versions[0].target, "old");
+    int mixed = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> running = 2;
+        Latch start(2);
+        const auto download = [&](const DownloadItem& item) {
+            start.arrive_and_wait();
+            std::ignore = fetch(item);
+            --running;
+        };
+        ScopedThread one([&] { download(versions[0]); });
+        ScopedThread other([&] { download(versions[1]); });
+        // What lies at the target's name is whole at every moment, whichever download put it there.
+        while (running > 0) mixed += static_cast<int>(!whole.contains(os::read_file(versions[0].target).value_or("")));
+        one.join();
+        other.join();
+    }
+    EXPECT_EQ(mixed, 0) << "reads of the target that found neither its old file nor a whole download";
+    EXPECT_THAT(names_in(target_folder), ElementsAre("kick.wav"));
 }
 
 TEST_F(Download, LeavesTheOldFileWhenThreeAttemptsFail) {

@@ -183,7 +183,8 @@ void undo_after_a_cut_off_merge_in_place(Stage& stage) {
     const auto folder = bo.project(id).folder;
     must(collab::undo_merge(bo.collab, id));
     {
-        const auto obstacle = os::Temporary::folder(os::with_suffix(collab::layout::state_file(folder), ".tmp"));
+        const os::FixedTemporaryNames fixed;
+        const auto obstacle = os::Temporary::folder(os::FixedTemporaryNames::of(collab::layout::state_file(folder)));
         must(os::create_folder(obstacle.path()));
         EXPECT_FALSE(collab::get_changes(bo.collab, id));
     }

@@ -9,6 +9,7 @@
 #include "live/support/script_computer.h"
 #include "os/environment.h"
 #include "os/file_system.h"
+#include "os/temporary.h"
 
 namespace tessolar::live {
 namespace {
@@ -58,7 +59,8 @@ TEST_F(Installer, SettingsThatOnlyTheStagingFolderHoldsSurviveFurtherFailures) {
 TEST_F(Installer, TheOldScriptStaysWhenItsSettingsCannotBeKept) {
     write_script(installed, "0.1");
     put_file(installed / "config.json", "the user's");
-    put_file(bundled / "config.json.tmp" / "in the way", "");
+    const os::FixedTemporaryNames fixed;
+    put_file(os::FixedTemporaryNames::of(bundled / "config.json") / "in the way", "");
 
     EXPECT_THAT(failure_of(install()), testing::StartsWith("Could not keep config.json: "));
 

@@ -9,6 +9,7 @@
 #include "os/atomic_write.h"
 #include "os/file_system.h"
 #include "os/support/temp_folder.h"
+#include "os/temporary.h"
 
 namespace tessolar::test {
 namespace {
@@ -35,6 +36,7 @@ protected:
     Durability() { watched = &calls; }
     ~Durability() override { watched = nullptr; }
 
+    const os::FixedTemporaryNames fixed;
     TempFolder folder;
     Calls calls;
     Path source = put_file(folder / "source", "new");
@@ -43,17 +45,18 @@ protected:
 
 TEST_F(Durability, TheFileIsFlushedBeforeItsRenameAndEveryChangedFolderToo) {
     must(os::write_json_atomic(folder / "project/drafts/queue", "new"));
-    EXPECT_THAT(calls.made, ElementsAre("flush project", "flush queue.tmp", "rename queue.tmp", "flush drafts"));
+    EXPECT_THAT(calls.made,
+                ElementsAre("flush project", "flush queue~test.tmp", "rename queue~test.tmp", "flush drafts"));
 
     for (const auto copy : {os::write_file_atomic, os::copy_file_keep}) {
         calls.made.clear();
         must(copy(source, target));
-        EXPECT_THAT(calls.made, ElementsAre("flush set.tmp", "rename set.tmp", "flush project"));
+        EXPECT_THAT(calls.made, ElementsAre("flush set~test.tmp", "rename set~test.tmp", "flush project"));
     }
 }
 
 TEST_F(Durability, NoFailedCallCountsAsDone) {
-    for (const auto* call : {"flush set.tmp", "rename set.tmp"}) {
+    for (const auto* call : {"flush set~test.tmp", "rename set~test.tmp"}) {
         calls.failing = call;
         EXPECT_FALSE(os::write_json_atomic(target, "new")) << call;
         EXPECT_FALSE(os::write_file_atomic(source, target)) << call;
@@ -67,7 +70,7 @@ TEST_F(Durability, NoFailedCallCountsAsDone) {
 }
 
 TEST_F(Durability, AFullDiskLeavesTheOldContent) {
-    std::filesystem::create_symlink("/dev/full", folder / "project/set.tmp");
+    std::filesystem::create_symlink("/dev/full", os::FixedTemporaryNames::of(target));
 
     EXPECT_THAT(failure_of(os::write_json_atomic(target, "new")), EndsWith("set: No space left on device"));
     EXPECT_EQ(contents_of(target), "old");
