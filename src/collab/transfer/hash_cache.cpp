@@ -32,7 +32,7 @@ Result<FileHash> sha256_file(const Path& path) {
 }
 
 HashCache read_hash_cache(const Path& file) {
-    return {.file = file, .entries = read_record_or_empty<KnownMap>(file)};
+    return {.file = file, .entries = read_hint<KnownMap>(file).value_or(KnownMap{})};
 }
 
 bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size) {
@@ -53,7 +53,7 @@ bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha25
 }
 
 void save_hash_cache(HashCache& cache) {
-    if (std::exchange(cache.changed, false)) std::ignore = write_record(cache.file, cache.entries);
+    if (std::exchange(cache.changed, false)) write_hint(cache.file, cache.entries);
 }
 
 }  // namespace tessolar::collab

@@ -11,13 +11,13 @@ namespace tessolar::live {
 namespace {
 
 void write_live_work(const Path& folder, const LiveWork& work) {
-    std::ignore = collab::write_record(collab::layout::live_work_file(folder), work);
+    collab::write_hint(collab::layout::live_work_file(folder), work);
 }
 
 }  // namespace
 
 std::optional<LiveWork> read_live_work(const Path& folder) {
-    return collab::read_record_or_empty<std::optional<LiveWork>>(collab::layout::live_work_file(folder));
+    return collab::read_hint<std::optional<LiveWork>>(collab::layout::live_work_file(folder)).value_or(std::nullopt);
 }
 
 void note_live_work_save(CurrentSession& current, const Path& folder, std::string_view project_id,
