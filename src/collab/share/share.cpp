@@ -15,6 +15,7 @@
 #include "collab/transfer/upload.h"
 #include "collab/versions/body.h"
 #include "collab/versions/fetch.h"
+#include "engine/answers.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "service/operations.h"
@@ -138,7 +139,8 @@ Result<json::Value> keep_next_to_main(Collab& collab, service::ApiClient& client
                                       const Offer& offer) {
     const auto record_file = layout::kept_file(project.folder);
     const auto fp = project.state.last_draft_fp.value_or("");
-    if (const auto last = read_hint<Kept>(record_file); last && last->fp == fp && last->head == offer.head.id) {
+    if (const auto last = read_hint<Kept>(record_file);
+        last && engine::same_work(last->fp, fp) && last->head == offer.head.id) {
         return kept(offer, last->number);
     }
 

@@ -5,6 +5,7 @@
 #include "base/stamps.h"
 #include "collab/project/layout.h"
 #include "collab/project/record_file.h"
+#include "engine/answers.h"
 #include "os/file_system.h"
 
 namespace tessolar::live {
@@ -54,7 +55,7 @@ bool happened_during(const LiveWork& work, std::string_view moment) {
 }
 
 bool comes_from(const LiveWork& work, const Path& set, const std::optional<std::string>& fingerprint) {
-    if (!work.fp.empty() && work.fp == fingerprint) return true;
+    if (engine::same_work(work.fp, fingerprint)) return true;
     const auto file = os::file_info(set);
     return file && happened_during(work, format_utc_timestamp(file->modified));
 }
