@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/manifest.h"
@@ -12,7 +13,13 @@
 
 namespace tessolar::engine {
 
-/// Two sets hold the same work when their fingerprints are equal.
+/// The one answer to "do these sets hold the same work", from fingerprints asked for now or kept from earlier. One that
+/// is not known, as for a set that could not be read, tells nothing, so it matches none, not even another unknown one.
+[[nodiscard]] inline bool same_work(std::optional<std::string_view> one, std::optional<std::string_view> other) {
+    return one && other && !one->empty() && *one == *other;
+}
+
+/// Two sets hold the same work when their fingerprints are, by `same_work`.
 struct Fingerprint {
     std::string set_fp;
 

@@ -8,6 +8,7 @@
 #include "base/clock.h"
 #include "base/guarded.h"
 #include "base/path.h"
+#include "os/file_mark.h"
 
 namespace tessolar::link {
 
@@ -19,7 +20,9 @@ namespace tessolar::link {
 /// says hello for the set that Live holds, which is not a sign that Live loaded it anew.
 class OwnWrites {
 public:
-    /// Keeps the record in `file` from now on, and takes in what an earlier run left there.
+    /// Keeps the record in `file` from now on, and takes in what an earlier run left there. A damaged file is set
+    /// aside and one that cannot be read just now is left as it is and not written this run: without it, Live's report
+    /// of one of our writes from before can pass for a save by the user, which then only makes a draft too many.
     void keep_in(const Path& file);
 
     /// Remembers the file as it is now, how many hellos Live had said by then, and who wrote it. One that cannot be
@@ -29,7 +32,7 @@ public:
     /// Live has said hello for the `hellos_so_far`th time, so has loaded every set that we wrote before.
     void note_hello(std::uint64_t hellos_so_far);
 
-    /// Whether the file is still as we wrote it.
+    /// Whether the file is still as we wrote it, by `os::still_as_marked`.
     bool holds(const Path& set) const;
 
     /// Whether the file is still as we wrote it and Live has not loaded it since.
@@ -39,22 +42,18 @@ public:
     /// Live has then saved the set that it still had open over ours, before loading ours.
     std::optional<std::string> written_over(const Path& set, std::uint64_t hellos_so_far) const;
 
-    /// As the file keeps it.
     struct Written {
         std::string path;
-        std::uint64_t modified_ns = 0;
-        std::uint64_t size = 0;
+        os::FileMark mark;
         std::string writer;
         bool loaded = false;              ///< Live has said hello since.
         std::uint64_t hellos_before = 0;  ///< In this run; not kept.
         bool earlier_run = false;         ///< Not kept.
 
         [[nodiscard]] bool is_loaded(std::uint64_t hellos_so_far) const;
-        [[nodiscard]] bool same_mark(const Written& other) const;
     };
 
 private:
-    static std::optional<Written> mark_of(const Path& set);
     std::optional<Written> unchanged_write(const Path& set) const;
     std::optional<Written> recorded(const Path& set) const;
     /// The caller holds the lock.

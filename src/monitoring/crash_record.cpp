@@ -12,6 +12,7 @@
 #include "monitoring/event.h"
 #include "os/crash.h"
 #include "os/file.h"
+#include "os/record_file.h"
 
 namespace tessolar::monitoring {
 
@@ -61,9 +62,13 @@ void stop_recording_crashes() {
     terminate_scrubber = nullptr;
 }
 
-std::optional<Crash> read_crash_record(const std::filesystem::path& file) {
-    const auto text = os::read_file(file).value_or("");
-    const auto lines = split(text, '\n');
+Result<std::optional<Crash>> read_crash_record(const std::filesystem::path& file) {
+    const auto text = os::read_file(file);
+    if (!text) {
+        if (text.error().missing()) return std::nullopt;
+        return fail(os::unreadable(file, text.error()));
+    }
+    const auto lines = split(*text, '\n');
     if (lines.size() != 4) return std::nullopt;
     const auto prepared = json::parse(lines[0]);
     const auto seconds = parse_number<std::uint32_t>(lines[2], 16);

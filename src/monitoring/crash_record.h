@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/result.h"
 #include "json/value.h"
 #include "monitoring/scrubber.h"
 
@@ -23,7 +24,7 @@ void record_crashes(const std::filesystem::path& file, const Crash& prepared, co
 void stop_recording_crashes();
 
 /// The crash that an earlier process has recorded, with its cause, time and stack filled in. Nothing when there is no
-/// such file, or it is damaged.
-[[nodiscard]] std::optional<Crash> read_crash_record(const std::filesystem::path& file);
+/// such file, or it is damaged; fails when the file is there but cannot be read just now.
+Result<std::optional<Crash>> read_crash_record(const std::filesystem::path& file);
 
 }  // namespace tessolar::monitoring

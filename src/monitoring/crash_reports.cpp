@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/diagnostics.h"
 #include "base/random.h"
 #include "base/stamps.h"
 #include "monitoring/crash_record.h"
@@ -126,11 +127,21 @@ void CrashReports::send_session(const State& state, std::string_view status) {
 }
 
 void CrashReports::send_recorded_crash(const State& state) {
-    const auto crash = is_reporting(state) ? read_crash_record(crash_file_) : std::nullopt;
-    if (!crash) {
+    if (!is_reporting(state)) {
         os::discard(crash_file_);
         return;
     }
+    const auto found = read_crash_record(crash_file_);
+    if (!found) {
+        diagnose("[monitoring] the crash record stays for the next start: {}", found.error());
+        return;
+    }
+    // One that holds no crash that could be sent is not kept: it holds nothing of the user's.
+    if (!*found) {
+        os::discard(crash_file_);
+        return;
+    }
+    const auto& crash = *found;
     // The record stays until it has arrived: a start at login often comes before the network. The service knows
     // a repeated event by its id.
     const auto on_settled = [this, &sender = *sender_, session = crash->session] {

@@ -11,6 +11,22 @@ using test::expect_from_value;
 using test::failure_of;
 using test::must;
 
+TEST(SameWork, OnlyTwoKnownEqualFingerprintsMatch) {
+    using Print = std::optional<std::string>;
+    const std::vector<std::tuple<Print, Print, bool>> cases{
+        {"ab12", "ab12", true},
+        {"ab12", "ab13", false},
+        {"ab12", std::nullopt, false},
+        {std::nullopt, "ab12", false},
+        {std::nullopt, std::nullopt, false},
+        {"", "", false},
+        {"", std::nullopt, false},
+    };
+    for (const auto& [one, other, same] : cases) {
+        EXPECT_EQ(same_work(one, other), same) << one.value_or("(none)") << " and " << other.value_or("(none)");
+    }
+}
+
 TEST(Manifest, IsWrittenWithItsOwnKeysFirstAndTheOthersAfterThem) {
     expect_form(
         Manifest{.schema = 2,

@@ -4,6 +4,7 @@
 #include "monitoring/crash_reports.h"
 #include "monitoring/support/reporting.h"
 #include "os/process.h"
+#include "settings/support/unreadable_file.h"
 
 namespace tessolar::test {
 namespace {
@@ -85,6 +86,18 @@ TEST_F(Crashing, WithoutConsentNothingIsWrittenAndAnOlderRecordIsRemovedUnsent) 
     start_again(false);
     EXPECT_THAT(names_in(folder.path()), IsEmpty());
     EXPECT_THAT(service.requests(), IsEmpty());
+}
+
+TEST_F(Crashing, ARecordThatCannotBeReadJustNowWaitsForALaterStart) {
+    crash("abort");
+    {
+        const auto held = make_unreadable(folder / "last-crash.txt");
+        start_again();
+    }
+    EXPECT_THAT(received("event"), IsEmpty());
+
+    start_again();
+    EXPECT_THAT(received("event"), SizeIs(1));
 }
 
 TEST_F(Crashing, ADamagedRecordIsRemovedUnsent) {

@@ -9,6 +9,7 @@
 #include "collab/project/names.h"
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
+#include "engine/answers.h"
 #include "engine/commands.h"
 #include "os/file.h"
 #include "os/file_system.h"
@@ -57,7 +58,7 @@ Result<bool> pack_draft(Collab& collab, const Path& folder, const State& state, 
     if (collab.live_work.sound_in_preparation(set)) return false;
 
     TRY_ASSIGN(const auto previous_fp, newest_draft_fp(folder, state));
-    if (previous_fp && read_last_pack(folder, set) == previous_fp) return false;
+    if (engine::same_work(read_last_pack(folder, set), previous_fp)) return false;
 
     if (progress == Progress::shown) emit_progress(collab, state.project_id, Step::packing);
     TRY_ASSIGN(auto draft, snapshot_draft(collab, folder, set, previous_fp));
@@ -78,7 +79,7 @@ Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, c
                pack_into_project(collab, set, folder, packed, base_manifest_if_present(folder), SetAuthor::this_user));
     TRY_ASSIGN(const auto fingerprint, engine::engine_fingerprint(collab.engine, packed));
     if (save) write_last_pack(folder, set, *save, fingerprint.set_fp);
-    if (fingerprint.set_fp == previous_fp) {
+    if (engine::same_work(fingerprint.set_fp, previous_fp)) {
         os::discard(packed);
         return std::nullopt;
     }

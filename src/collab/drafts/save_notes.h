@@ -8,8 +8,8 @@
 #include "json/value.h"
 #include "os/file_mark.h"
 
-/// Notes about one particular save of a set, which hold only while the file keeps its size and time. They are
-/// conveniences: a failure to write one is not reported, and one that cannot be read is no note.
+/// Notes about one particular save of a set, which hold only while the file keeps its size and time. They are hints:
+/// without one, the set is only fingerprinted again, and Live's ids of its objects go unnamed in a draft.
 namespace tessolar::collab {
 
 /// Tells one save of a file from another.

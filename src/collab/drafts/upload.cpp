@@ -19,19 +19,26 @@ namespace {
 
 using service::ApiError;
 
-json::Value draft_body(const Path& folder, const State& state, const Item& draft, const engine::Manifest& manifest) {
+/// What the draft changed, for the version's history. A diff that is missing or damaged only leaves the history
+/// without the details; one that cannot be read just now may be later, so the draft waits.
+Result<json::Value> read_diff(const Path& folder, const Item& draft) {
+    TRY_ASSIGN(auto found, find_record<json::Value>(join_rel(folder, draft.diff)));
+    return std::move(found.record).value_or(json::Value{});
+}
+
+json::Value draft_body(const State& state, const Item& draft, const engine::Manifest& manifest, json::Value diff) {
     const auto parent_id = draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id));
-    const engine::EngineDiff changes{draft.summary, read_record_or_empty<json::Value>(join_rel(folder, draft.diff))};
+    const engine::EngineDiff changes{draft.summary, std::move(diff)};
     auto body = version_body(VersionKind::draft, manifest, main_set_name(state));
     add_history(body, parent_id, draft.second_parent_id, changes);
     return body;
 }
 
 service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,
-                                                const State& state, const Item& draft,
-                                                const engine::Manifest& manifest) {
+                                                const State& state, const Item& draft, const engine::Manifest& manifest,
+                                                json::Value diff) {
     TRY(upload_set_and_files(collab, client, state.project_id, folder, join_rel(folder, draft.packed), manifest));
-    return service::api_post_version(client, state.project_id, draft_body(folder, state, draft, manifest));
+    return service::api_post_version(client, state.project_id, draft_body(state, draft, manifest, std::move(diff)));
 }
 
 /// The service waits for files that were deleted here before they were sent: nobody will ever send them. The set
@@ -97,8 +104,9 @@ Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& fo
     TRY_ASSIGN(auto state, read_state(folder));
     TRY_ASSIGN(const auto manifest, read_manifest(folder, draft));
     TRY(find_packed_set(folder, draft));
+    TRY_ASSIGN(auto diff, read_diff(folder, draft));
 
-    const auto created = post_draft(collab, client, folder, state, draft, manifest);
+    const auto created = post_draft(collab, client, folder, state, draft, manifest, std::move(diff));
     if (!created && may_pass(folder, state, created.error())) return fail(created.error().message);
     if (!created) return give_up(folder, draft, refusal_reason(created.error()));
 

@@ -109,7 +109,8 @@ std::vector<KeptEntry> list_kept_copies(const Path& folder, std::string_view def
         const auto info = os::link_info(file.path);
         if (!info) continue;
 
-        const auto note = read_record<Note>(kept_note(folder, id)).value_or(no_note);
+        // Only shown: a copy without its note is listed under the project's set name, with no reason.
+        const auto note = read_hint<Note>(kept_note(folder, id)).value_or(no_note);
         copies.push_back({.id = id,
                           .when = time_text_of(id),
                           .why = note.why,

@@ -19,6 +19,7 @@
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
 #include "collab/transfer/hash_cache.h"
+#include "engine/answers.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
@@ -40,9 +41,10 @@ Result<> check_nothing_moved(Collab& collab, const Project& project, const Pendi
         return fail("This copy changed since Tessolar compared it. Get changes again.");
     }
     TRY_ASSIGN(const auto fingerprint, current_fingerprint(collab, project));
-    if (merge.plan.mine_fp == fingerprint) return {};
+    if (engine::same_work(merge.plan.mine_fp, fingerprint)) return {};
     // A merge in place that was cut off before its claims has left its own set, which holds nothing to lose.
-    if (const auto merged = engine_fingerprint(collab.engine, merged_set); merged && merged->set_fp == fingerprint) {
+    if (const auto merged = engine_fingerprint(collab.engine, merged_set);
+        merged && engine::same_work(merged->set_fp, fingerprint)) {
         return {};
     }
 

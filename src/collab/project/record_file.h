@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "base/result.h"
 #include "json/read.h"
@@ -27,22 +29,41 @@ Result<T> parse_record(const Path& file, std::string_view text) {
     return record;
 }
 
+/// Leaves the old file or the whole new one, whatever happens. Creates missing folders.
+template <class T>
+Result<> write_record(const Path& file, const T& record) {
+    TRY_ASSIGN(const auto text, json::file_text(record));
+    return os::write_json_atomic(file, text);
+}
+
 /// The file as the one rule for record files finds it (`os::find_record`).
 template <class T>
 Result<os::Found<T>> find_record(const Path& file) {
     return os::find_record<T>(file, [](std::string_view text) { return json::from_text<T>(text); });
 }
 
+/// For a record that must be there: missing, unreadable and damaged are all failures, and nothing replaces it.
 template <class T>
 Result<T> read_record(const Path& file) {
     TRY_ASSIGN(const auto text, read_text(file));
     return parse_record<T>(file, text);
 }
 
-/// For a file that may be done without: one that is missing, unreadable or damaged reads as an empty `T`.
+/// For a hint that may be done without, such as a cache or a note about one save: missing, damaged and unreadable
+/// all read as none, so each caller says why losing it is harmless. Written only through `write_hint`.
 template <class T>
-[[nodiscard]] T read_record_or_empty(const Path& file) {
-    return read_record<T>(file).value_or(T{});
+[[nodiscard]] std::optional<T> read_hint(const Path& file) {
+    auto found = find_record<T>(file);
+    if (!found) return std::nullopt;
+    return std::move(found->record);
+}
+
+/// Replaces a hint, setting a damaged one aside first and leaving one that cannot be read just now as it is, as the
+/// one rule wants. A failure costs only the hint, so it is not reported.
+template <class T>
+void write_hint(const Path& file, const T& record) {
+    if (!os::record_to_replace(file, find_record<T>(file))) return;
+    std::ignore = write_record(file, record);
 }
 
 /// For a record that is read to be changed and written back: a missing file reads as an empty `T`, one that cannot
@@ -51,13 +72,6 @@ template <class T>
 Result<T> record_to_change(const Path& file) {
     TRY_ASSIGN(auto record, os::record_to_replace(file, find_record<T>(file)));
     return std::move(record).value_or(T{});
-}
-
-/// Leaves the old file or the whole new one, whatever happens. Creates missing folders.
-template <class T>
-Result<> write_record(const Path& file, const T& record) {
-    TRY_ASSIGN(const auto text, json::file_text(record));
-    return os::write_json_atomic(file, text);
 }
 
 }  // namespace tessolar::collab

@@ -42,6 +42,16 @@ constexpr auto describe(json::Tag<Plan>) {
                         json::defaulted("reviewNote", &Plan::review_note));
 }
 
+/// The mark of a review's preview when it was last known to hold nothing of the listener's, in `preview-untouched`.
+struct Untouched {
+    std::uint64_t size = 0;
+    std::uint64_t modified_ns = 0;
+};
+constexpr auto describe(json::Tag<Untouched>) {
+    return json::record("Untouched", json::required("size", &Untouched::size),
+                        json::required("modified_ns", &Untouched::modified_ns));
+}
+
 /// What a merge replaced, so that it can be undone. The three kept files are relative to the project folder.
 struct BeforeMerge {
     State state;

@@ -39,31 +39,29 @@ Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& 
     return reviews;
 }
 
-/// The note takes the preview's time, so that a later save into the preview shows.
-Result<> stamp_with_time_of(const Path& preview, const Path& note) {
-    const auto now = os::file_info(preview);
-    if (!now) return fail(unreadable(preview, now.error()));
-    if (const auto stamped = os::set_modified(note, now->modified); !stamped) {
-        return fail(unwritable(note, stamped.error()));
-    }
-    return {};
+/// Notes the preview's mark as it is now, so that a later save into it shows. A file from before 1970 has none, and
+/// then counts as changed.
+Result<> note_untouched(const PendingMerge& review, const Path& preview) {
+    const auto info = os::file_info(preview);
+    if (!info) return fail(unreadable(preview, info.error()));
+    const auto mark = os::file_mark(*info);
+    if (!mark) return {};
+    return write_record(review.dir().preview_untouched(),
+                        Untouched{.size = mark->size, .modified_ns = mark->modified_ns});
 }
 
 /// The record of what the preview was built from.
 Result<> record_preview(const PendingMerge& review, const Path& preview) {
-    const auto record = review.dir().preview_plan();
-    TRY(write_record(record, review.plan));
-    return stamp_with_time_of(preview, record);
+    TRY(write_record(review.dir().preview_plan(), review.plan));
+    return note_untouched(review, preview);
 }
 
-/// The listener may have changed the preview in Live and saved it. The file that bears the preview's time from when it
-/// was last known to be untouched is the plan's copy while the review owns the preview, and otherwise its stand-in.
+/// The listener may have changed the preview in Live and saved it since it was last noted as untouched. Without that
+/// note, as in a review begun by an earlier version, it counts as changed, which keeps one copy too many at worst.
 bool changed_since_built(const PendingMerge& review, const Path& file) {
-    const auto dir = review.dir();
-    const auto untouched = os::file_info(owns_preview(review) ? dir.preview_plan() : dir.preview_untouched());
-    const auto now = os::file_info(file);
-    // A preview that cannot be looked at just now may hold a save.
-    return untouched && (!now || now->modified != untouched->modified);
+    const auto untouched = read_hint<Untouched>(review.dir().preview_untouched());
+    if (!untouched) return true;
+    return !os::still_as_marked(file, os::FileMark{.size = untouched->size, .modified_ns = untouched->modified_ns});
 }
 
 bool was_saved_since_built(const PendingMerge& review) {
@@ -132,9 +130,7 @@ Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& 
 Result<> note_untouched_preview(const PendingMerge& review) {
     TRY_ASSIGN(const auto preview, preview_set(review));
     if (!os::exists(preview)) return {};
-    const auto note = review.dir().preview_untouched();
-    if (const auto written = os::write_file(note, ""); !written) return fail(unwritable(note, written.error()));
-    return stamp_with_time_of(preview, note);
+    return note_untouched(review, preview);
 }
 
 std::string review_copy_name(const State& state, std::string_view author) {

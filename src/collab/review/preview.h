@@ -29,7 +29,7 @@ Result<> keep_saved_preview(Collab& collab, const PendingMerge& review);
 /// Keeps a copy of a preview that no review on this computer names. Called before a review takes the file over.
 Result<> keep_unclaimed_preview(Collab& collab, const Path& folder, const Path& preview);
 
-/// Notes the preview's time as one at which it holds nothing that the listener saved, for a review that does not own
+/// Notes the preview's mark as one at which it holds nothing that the listener saved, for a review that does not own
 /// it. Called once whatever the listener saved has been kept.
 Result<> note_untouched_preview(const PendingMerge& review);
 

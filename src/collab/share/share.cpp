@@ -15,6 +15,7 @@
 #include "collab/transfer/upload.h"
 #include "collab/versions/body.h"
 #include "collab/versions/fetch.h"
+#include "engine/answers.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "service/operations.h"
@@ -73,9 +74,10 @@ std::string live_work_note(std::int64_t head_number, std::span<const engine::Los
     return formatted("Live work, kept next to version {}, which has {}", head_number, join(items, ", "));
 }
 
-/// Carries into the offer what plug-in data can be carried, and lists the rest as lost. Only the check can fail.
+/// Carries into the offer what plug-in data can be carried, and lists the rest as lost. Only the check, and a list of
+/// what was carried before that cannot be read, can fail.
 Result<> protect_plugin_data(Collab& collab, service::ApiClient& client, const Project& project, Offer& offer) {
-    const auto stale = read_carried_list(project.folder);
+    TRY_ASSIGN(const auto stale, read_carried_list(project.folder));
     TRY_ASSIGN(const auto report, check_losses(collab, client, project, offer.head.id, offer.content.set, stale));
     offer.content.lost = report.lost;
     if (report.lost.empty()) return {};
@@ -131,12 +133,14 @@ Result<json::Value> add_to_main(Collab& collab, service::ApiClient& client, cons
     return json::Object{{"fromOwner", offer.content.carried}, {"number", version->number}, {"versionId", version->id}};
 }
 
-/// Automatic saves come again and again, so one draft is kept next to one head only once.
+/// Automatic saves come again and again, so one draft is kept next to one head only once. Without the hint of the last
+/// one, a draft is only kept there once more.
 Result<json::Value> keep_next_to_main(Collab& collab, service::ApiClient& client, const Project& project,
                                       const Offer& offer) {
     const auto record_file = layout::kept_file(project.folder);
     const auto fp = project.state.last_draft_fp.value_or("");
-    if (const auto last = read_record<Kept>(record_file); last && last->fp == fp && last->head == offer.head.id) {
+    if (const auto last = read_hint<Kept>(record_file);
+        last && engine::same_work(last->fp, fp) && last->head == offer.head.id) {
         return kept(offer, last->number);
     }
 
@@ -145,7 +149,7 @@ Result<json::Value> keep_next_to_main(Collab& collab, service::ApiClient& client
     const auto version = api_post_version(client, project.state.project_id, body);
     if (!version) return answer_to_refusal(version.error());
 
-    std::ignore = write_record(record_file, Kept{.fp = fp, .head = offer.head.id, .number = version->number});
+    write_hint(record_file, Kept{.fp = fp, .head = offer.head.id, .number = version->number});
     return kept(offer, version->number);
 }
 

@@ -21,7 +21,8 @@ std::optional<std::string> last_backup(const Path& folder) {
 /// The devices whose data on the service is newer than in this computer's set.
 json::Array devices_with_newer_data(const Path& folder) {
     json::Array devices;
-    for (const auto& carried : read_carried_list(folder)) {
+    // Only shown, so a list that cannot be read just now shows no devices until it can.
+    for (const auto& carried : read_carried_list(folder).value_or(json::Array{})) {
         devices.emplace_back(json::Object{{"track", carried["track"]}, {"device", carried["device"]}});
     }
     return devices;

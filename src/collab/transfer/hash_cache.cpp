@@ -6,12 +6,25 @@
 #include "base/sha256.h"
 #include "collab/project/record_file.h"
 #include "os/file.h"
+#include "os/file_mark.h"
 #include "os/file_system.h"
 
 namespace tessolar::collab {
 namespace {
 
 constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
+
+Known known(const os::FileMark& mark, std::string sha256) {
+    return {.size = mark.size,
+            .modified_ms = mark.modified_ns / 1'000'000,
+            .sha256 = std::move(sha256),
+            .modified_ns = mark.modified_ns};
+}
+
+std::optional<os::FileMark> mark_of(const Known& entry) {
+    if (!entry.modified_ns) return std::nullopt;
+    return os::FileMark{.size = entry.size, .modified_ns = *entry.modified_ns};
+}
 
 }  // namespace
 
@@ -32,28 +45,30 @@ Result<FileHash> sha256_file(const Path& path) {
 }
 
 HashCache read_hash_cache(const Path& file) {
-    return {.file = file, .entries = read_record_or_empty<KnownMap>(file)};
+    return {.file = file, .entries = read_hint<KnownMap>(file).value_or(KnownMap{})};
 }
 
 bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size) {
     const auto info = os::link_info(path);
     if (!info || info->kind != os::FileKind::file || info->size != size) return false;
+    const auto mark = os::file_mark(*info);
 
     auto key = path_key(path);
     if (const auto known = cache.entries.find(key); known != cache.entries.end()) {
-        const auto& entry = known->second;
-        if (entry.size == size && entry.modified_ms == info->modified_ms()) return entry.sha256 == sha256;
+        if (mark && mark_of(known->second) == mark) return known->second.sha256 == sha256;
     }
 
     const auto hash = sha256_file(path);
     if (!hash) return false;
-    cache.entries[std::move(key)] = {.size = size, .modified_ms = info->modified_ms(), .sha256 = hash->sha256};
-    cache.changed = true;
+    if (mark) {
+        cache.entries.insert_or_assign(std::move(key), known(*mark, hash->sha256));
+        cache.changed = true;
+    }
     return hash->sha256 == sha256;
 }
 
 void save_hash_cache(HashCache& cache) {
-    if (std::exchange(cache.changed, false)) std::ignore = write_record(cache.file, cache.entries);
+    if (std::exchange(cache.changed, false)) write_hint(cache.file, cache.entries);
 }
 
 }  // namespace tessolar::collab

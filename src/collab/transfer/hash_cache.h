@@ -26,13 +26,14 @@ struct HashCache {
     bool changed = false;
 };
 
-/// Empty when the file is missing, unreadable or damaged.
+/// Empty when the file is missing, unreadable or damaged: without it, files are only hashed again.
 [[nodiscard]] HashCache read_hash_cache(const Path& file);
 
 /// Whether `path` is a regular file with this hash and size. Reads the file only when the cache cannot tell.
 [[nodiscard]] bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size);
 
-/// Writes the cache when it has changed. A failure only costs time later, so it is not reported.
+/// Writes the cache when it has changed, and never over one that could not be read. A failure only costs time later,
+/// so it is not reported.
 void save_hash_cache(HashCache& cache);
 
 }  // namespace tessolar::collab

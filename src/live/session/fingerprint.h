@@ -5,6 +5,7 @@
 
 #include "base/path.h"
 #include "base/result.h"
+#include "engine/answers.h"
 #include "engine/engine.h"
 #include "json/value.h"
 
@@ -17,7 +18,7 @@ struct SetPrint {
     json::Value uids;
 
     /// Whether the sets hold the same work, whatever their ids.
-    [[nodiscard]] bool has_content_of(const SetPrint& other) const { return set_fp && set_fp == other.set_fp; }
+    [[nodiscard]] bool has_content_of(const SetPrint& other) const { return engine::same_work(set_fp, other.set_fp); }
 };
 
 Result<SetPrint> raw_fingerprint(engine::Engine& engine, const Path& set);

@@ -5,19 +5,20 @@
 #include "base/stamps.h"
 #include "collab/project/layout.h"
 #include "collab/project/record_file.h"
+#include "engine/answers.h"
 #include "os/file_system.h"
 
 namespace tessolar::live {
 namespace {
 
 void write_live_work(const Path& folder, const LiveWork& work) {
-    std::ignore = collab::write_record(collab::layout::live_work_file(folder), work);
+    collab::write_hint(collab::layout::live_work_file(folder), work);
 }
 
 }  // namespace
 
 std::optional<LiveWork> read_live_work(const Path& folder) {
-    return collab::read_record_or_empty<std::optional<LiveWork>>(collab::layout::live_work_file(folder));
+    return collab::read_hint<std::optional<LiveWork>>(collab::layout::live_work_file(folder)).value_or(std::nullopt);
 }
 
 void note_live_work_save(CurrentSession& current, const Path& folder, std::string_view project_id,
@@ -54,7 +55,7 @@ bool happened_during(const LiveWork& work, std::string_view moment) {
 }
 
 bool comes_from(const LiveWork& work, const Path& set, const std::optional<std::string>& fingerprint) {
-    if (!work.fp.empty() && work.fp == fingerprint) return true;
+    if (engine::same_work(work.fp, fingerprint)) return true;
     const auto file = os::file_info(set);
     return file && happened_during(work, format_utc_timestamp(file->modified));
 }

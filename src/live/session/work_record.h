@@ -13,6 +13,8 @@
 
 namespace tessolar::live {
 
+/// None also when the note is damaged or cannot be read just now: a join then asks whether to switch rather than
+/// follow the last live work, so nothing is lost.
 [[nodiscard]] std::optional<LiveWork> read_live_work(const Path& folder);
 
 /// Notes the fingerprint of a save, if the project is in live work.

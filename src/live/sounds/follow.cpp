@@ -27,8 +27,10 @@ void reshare_sounds_thread(Live& live, const std::string& project_id, const json
 
     if (news.first) {
         publish_sound_states(live);  // Only now is it known which plug-ins are lacking.
-        for (const auto& sound : shared_sound_tracks(entries, load_shared_sounds(folder), missing)) {
-            share_again(live, sound);
+        if (const auto earlier = load_shared_sounds(folder); !earlier) {
+            diagnose("[live] could not share the earlier sounds again: {}", earlier.error());
+        } else {
+            for (const auto& sound : shared_sound_tracks(entries, *earlier, missing)) share_again(live, sound);
         }
     }
     for (const auto& entry : news.changed) {

@@ -20,8 +20,8 @@ namespace tessolar::live {
 /// Copies audio into the project's sounds, unless it is there.
 Result<SoundFile> store_sound_file(const Path& folder, const Path& audio);
 
-/// Empty when the list is missing, unreadable or damaged.
-[[nodiscard]] SharedMap load_shared_sounds(const Path& folder);
+/// Empty when the list is missing or damaged; fails when it cannot be read just now.
+Result<SharedMap> load_shared_sounds(const Path& folder);
 /// For a change of the list, which is then written whole. One that is missing starts afresh, and so does a damaged one
 /// once it is set aside; one that is there but cannot be read just now fails, since writing it over would lose every
 /// sound in it.

@@ -217,7 +217,7 @@ TEST_F(Drafts, ADraftWithASampleDeletedBeforeItWasSentIsRefusedAndTheNextSaveGoe
 
 TEST_F(Drafts, ADraftWhoseOwnFileCannotBeReadJustNowStaysQueued) {
     for (const auto& [name, file_of_draft] :
-         {std::pair{"manifest", &Item::manifest}, std::pair{"set", &Item::packed}}) {
+         {std::pair{"manifest", &Item::manifest}, std::pair{"set", &Item::packed}, std::pair{"diff", &Item::diff}}) {
         SCOPED_TRACE(name);
         const auto saved = save(song(formatted("track Held {}\n", name)));
         const auto file = queued_file(file_of_draft);

@@ -107,6 +107,17 @@ TEST_F(Reviewing, WhatTheListenerSavedInThePreviewIsKeptBeforeItIsBuiltAgainOrRe
     EXPECT_THAT(kept_previews(), ElementsAre(before_closing, before_the_next_review, before_hearing_again));
 }
 
+TEST_F(Reviewing, ASaveIntoThePreviewThatKeepsItsTimeIsToldByItsSize) {
+    const auto review = send("root notes", "walking");
+    listen(review);
+    const auto built_at = must(os::file_info(preview)).modified;
+    const auto saved = save_into_preview("quieter");
+    must(os::set_modified(preview, built_at));
+    must(review_close(ada.collab, id, review));
+
+    EXPECT_THAT(kept_previews(), ElementsAre(saved));
+}
+
 TEST_F(Reviewing, WhatTheListenerSavesAfterHearingAgainFailedIsKept) {
     const auto review = send("root notes", "walking");
     listen(review);

@@ -202,7 +202,7 @@ TEST(CarriedList, ListsEachDeviceOnceAndReplacesADamagedListOnlyOnceItIsSetAside
     must(collab::add_carried_losses(project.path(), json::Array{entry(nullptr), entry(1)}));
     must(collab::add_carried_losses(project.path(), json::Array{entry(2), entry(1)}));
 
-    EXPECT_THAT(collab::read_carried_list(project.path()), ElementsAre(entry(nullptr), entry(2)));
+    EXPECT_THAT(must(collab::read_carried_list(project.path())), ElementsAre(entry(nullptr), entry(2)));
     const auto names = names_in(list.parent_path());
     ASSERT_THAT(names, ElementsAre(testing::StartsWith("carried.damaged-"), to_text(list.filename())));
     EXPECT_EQ(contents_of(list.parent_path() / names[0]), "{}");
@@ -210,6 +210,8 @@ TEST(CarriedList, ListsEachDeviceOnceAndReplacesADamagedListOnlyOnceItIsSetAside
     const auto held = make_unreadable(list);
     EXPECT_THAT(failure_of(collab::add_carried_losses(project.path(), json::Array{entry(3)})),
                 testing::StartsWith("Could not read "));
+    // A share that reads it fails rather than take it for empty.
+    EXPECT_THAT(failure_of(collab::read_carried_list(project.path())), testing::StartsWith("Could not read "));
 }
 
 }  // namespace

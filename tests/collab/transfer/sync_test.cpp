@@ -121,9 +121,24 @@ TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
     EXPECT_FALSE(cache.changed);
 
-    must(os::set_modified(kick, hashed_at + 1ms));
+    // Within the same millisecond: a rewrite of the same size is told apart by the time's full resolution.
+    must(os::set_modified(kick, hashed_at + 1us));
     EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
     EXPECT_EQ(cache.entries.at(path_key(kick)).sha256, sha256_hex("bang"));
+}
+
+TEST_F(Sync, AnEntryFromAnEarlierVersionWithOnlyMillisecondsIsHashedAgain) {
+    const auto modified = must(os::link_info(kick)).modified;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(modified.time_since_epoch()).count();
+    const json::Object earlier{{"size", 4}, {"modified_ms", ms}, {"sha256", sha256_hex("bang")}};
+    put_file(cache_file, json::compact(json::Object{{path_key(kick), earlier}}));
+
+    auto cache = read_hash_cache(cache_file);
+    EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("bang"), 4));
+    EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
+    save_hash_cache(cache);
+    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(kick)).modified_ms,
+              json::Uint128(static_cast<std::uint64_t>(ms)));
 }
 
 TEST(FileHash, AFileOver4GiBIsKnownByItsWholeSizeWithoutBeingRead) {
@@ -131,14 +146,14 @@ TEST(FileHash, AFileOver4GiBIsKnownByItsWholeSizeWithoutBeingRead) {
     const auto big = put_file(folder / "Stems" / "Mix.wav", "");
     constexpr std::uint64_t size = (std::uint64_t{1} << 32) + 1;
     std::filesystem::resize_file(big, size);
-    const auto modified_ms = must(os::link_info(big)).modified_ms();
+    const auto modified_ns = must(os::link_info(big)).modified_ns();
 
     HashCache cache{.file = folder / "hashes.json"};
     // A size cut to 32 bits would make this entry, and any listing of one byte, fit.
-    cache.entries[path_key(big)] = {.size = 1, .modified_ms = modified_ms, .sha256 = "cut"};
+    cache.entries[path_key(big)] = {.size = 1, .sha256 = "cut", .modified_ns = modified_ns};
     EXPECT_FALSE(cached_file_hash(cache, big, "cut", 1));
 
-    cache.entries[path_key(big)] = {.size = size, .modified_ms = modified_ms, .sha256 = "whole"};
+    cache.entries[path_key(big)] = {.size = size, .sha256 = "whole", .modified_ns = modified_ns};
     cache.changed = true;
     save_hash_cache(cache);
     auto again = read_hash_cache(cache.file);

@@ -106,7 +106,7 @@ TEST_P(ShareGoesWrong, AndLeavesTheTrackAsItWas) {
     EXPECT_FALSE(ada.ableton->is_frozen("Lead"));
     EXPECT_EQ(contents_of(set), song);
     EXPECT_EQ(ada.ableton->asked_to("end").size(), 1U);
-    EXPECT_THAT(load_shared_sounds(folder), IsEmpty());
+    EXPECT_THAT(must(load_shared_sounds(folder)), IsEmpty());
     EXPECT_FALSE(ada.live.preparation.is_busy());
 }
 
@@ -166,7 +166,7 @@ TEST_F(ShareSound, AFrozenTrackThatPlaysAFileFromOutsideTheProjectIsNotShared) {
     EXPECT_EQ(failure_of(share()),
               "This track plays Lead.wav, which lies outside the project folder, so Tessolar does not share it.");
     EXPECT_FALSE(world.service.content(sha256_hex("a file of Ada's own")));
-    EXPECT_THAT(load_shared_sounds(folder), IsEmpty());
+    EXPECT_THAT(must(load_shared_sounds(folder)), IsEmpty());
 }
 
 TEST_F(ShareSound, TheFrozenSaveMakesNoDraftAndIsSavedOverLater) {
@@ -214,17 +214,17 @@ TEST_F(ShareSound, AStoppedSoundIsForgottenOnlyOnceTheScriptHasClearedIt) {
     must(write_sounds_file(folder, {{"Lead", {}}, {"Other", {}}}));
     answers("clear", R"({"ok": false, "reason": "Playing"})")(ada);
     EXPECT_EQ(failure_of(stop_sound(ada.live, id, "id-Lead")), "Ableton could not do this. Try again.");
-    EXPECT_EQ(load_shared_sounds(folder).size(), 2U);
+    EXPECT_EQ(must(load_shared_sounds(folder)).size(), 2U);
 
     ada.ableton->quirks.set({});
     must(stop_sound(ada.live, id, "id-Lead"));
-    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
+    EXPECT_THAT(must(load_shared_sounds(folder)), ElementsAre(testing::Key("Other")));
 }
 
 TEST_F(ShareSound, ASoundThatTheSessionDoesNotListJustThenIsStoppedByItsRecord) {
     must(share());
     must(write_sounds_file(folder, [&] {
-        auto sounds = load_shared_sounds(folder);
+        auto sounds = must(load_shared_sounds(folder));
         sounds.emplace("Other", Shared{.track = "id-Other"});
         return sounds;
     }()));
@@ -232,7 +232,7 @@ TEST_F(ShareSound, ASoundThatTheSessionDoesNotListJustThenIsStoppedByItsRecord) 
 
     must(stop_sound(ada.live, id, "id-Lead"));
 
-    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
+    EXPECT_THAT(must(load_shared_sounds(folder)), ElementsAre(testing::Key("Other")));
     EXPECT_EQ(failure_of(stop_sound(ada.live, id, "id-Lead")),
               "Tessolar does not know this sound. Join again, then stop it.");
     EXPECT_EQ(ada.ableton->asked_to("clear").size(), 1U);
@@ -246,10 +246,10 @@ TEST_F(ShareSound, AListOfSoundsThatCannotBeReadJustNowIsNotWrittenOver) {
         // Its record may be in there, and would share it again at the next join.
         EXPECT_THAT(failure_of(stop_sound(ada.live, id, "id-Lead")), testing::HasSubstr("sounds.json"));
     }
-    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Lead"), testing::Key("Other")));
+    EXPECT_THAT(must(load_shared_sounds(folder)), ElementsAre(testing::Key("Lead"), testing::Key("Other")));
 
     must(stop_sound(ada.live, id, "id-Lead"));
-    EXPECT_THAT(load_shared_sounds(folder), ElementsAre(testing::Key("Other")));
+    EXPECT_THAT(must(load_shared_sounds(folder)), ElementsAre(testing::Key("Other")));
 }
 
 }  // namespace
