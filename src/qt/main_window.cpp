@@ -1,8 +1,11 @@
 #include "qt/main_window.h"
 
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "qt/pixels.h"
 #include "qt/text.h"
@@ -38,6 +41,15 @@ Result<void> MainWindow::create(const std::string& url, bool visible) {
     navigate(url);
     if (visible) show();
     return {};
+}
+
+void MainWindow::after_first_page(std::function<void()> then, std::chrono::milliseconds patience) {
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    const auto call = [once] {
+        if (*once) std::exchange(*once, nullptr)();
+    };
+    QObject::connect(view_.get(), &QWebEngineView::loadFinished, view_.get(), call, Qt::SingleShotConnection);
+    QTimer::singleShot(patience, view_.get(), call);
 }
 
 void MainWindow::unminimize() {

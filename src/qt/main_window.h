@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "desktop/main_window.h"
@@ -34,6 +36,9 @@ public:
     void set_inner_size(desktop::Size size) override;
     void set_outer_position(desktop::Position position) override;
     void set_maximized(bool on) override;
+
+    /// Calls `then` once: when the first page has loaded or failed to, or after `patience` if it has done neither.
+    void after_first_page(std::function<void()> then, std::chrono::milliseconds patience);
 
 private:
     void set_state(Qt::WindowState state, bool on);

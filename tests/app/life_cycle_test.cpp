@@ -71,6 +71,19 @@ TEST(StartUp, FailsWithoutAWindowOrATrayAndThenStartsNothing) {
     }
 }
 
+TEST(StartUp, LeavesTheTrayAndTheBackgroundWorkUntilTheFirstPageHasShown) {
+    WholeComputer computer;
+    computer.sign_in();
+    must(computer.open_window());
+    EXPECT_TRUE(computer.ui.main_window.created);
+    EXPECT_EQ(computer.ui.tray.menus.size(), 0U);
+    EXPECT_FALSE(computer.login_entry.present);
+
+    must(computer.on_main(std::mem_fn(&Application::finish_setup)));
+    EXPECT_GT(computer.ui.tray.menus.size(), 0U);
+    EXPECT_TRUE(computer.login_entry.present);
+}
+
 TEST(Running, ClosingHidesAndTheTrayBringsTheWindowBackAsItWas) {
     WholeComputer computer;
     computer.start();
