@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <array>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -27,12 +28,14 @@ void describe_application(const config::Config& config) {
     QApplication::setApplicationName(to_qt(config::app_name));
     QApplication::setApplicationVersion(to_qt(config.version));
     QApplication::setDesktopFileName(to_qt(config::identifier));
-    QApplication::setWindowIcon(program_icon());
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstance& instance, const Extras& extras) {
+    // The engine takes far longer to start than the icon takes to decode.
+    auto icon = std::async(std::launch::async, decode_program_icon);
     Program program(platform);
+    QApplication::setWindowIcon(icon_of(icon.get()));
     instance.on_second_start([&](const auto& arguments) { return program.application.on_second_start(arguments); });
     TRY(program.application.setup_app());
     // The tray and the background work would take the main thread from the engine while it shows the start page.
