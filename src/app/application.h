@@ -27,8 +27,8 @@ enum class Afterwards {
 /// The whole program but for its looks: owns every module, wires them, and decides what the toolkit's news means.
 ///
 /// Every member is called on the main thread, in this order: `setup_app` once the event loop can take tasks,
-/// `finish_setup` once the main window's first page has shown, any of the others while it runs, and `on_exit` when it
-/// has ended. `finish_setup` may come later than some of the others, or not at all when the program ends first.
+/// `finish_setup` once the main window shows the web application, any of the others while it runs, and `on_exit` when
+/// it has ended. `finish_setup` may come later than some of the others, or not at all when the program ends first.
 class Application {
 public:
     Application(const Platform& platform, const desktop::Toolkit& toolkit);
@@ -39,7 +39,7 @@ public:
 
     /// Opens the main window. A failure is fatal.
     Result<> setup_app();
-    /// Builds the tray and starts the background work: what the user does not wait for comes after the first page.
+    /// Builds the tray and starts the background work: what the user does not wait for comes after the page.
     /// A failure is fatal.
     Result<> finish_setup();
     /// Stops the drive, the set engine and every thread, and gives crash reports 2 s to leave.

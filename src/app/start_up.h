@@ -7,7 +7,7 @@ namespace tessolar::app {
 
 struct Modules;
 
-/// What the start has read before it opens the main window, for the steps that come once its first page shows.
+/// What the start has read before it opens the main window, for the steps that come once the page shows.
 struct StartValues {
     settings::Settings stored;
     bool signed_in = false;

@@ -37,8 +37,9 @@ public:
     void set_outer_position(desktop::Position position) override;
     void set_maximized(bool on) override;
 
-    /// Calls `then` once: when the first page has loaded or failed to, or after `patience` if it has done neither.
-    void after_first_page(std::function<void()> then, std::chrono::milliseconds patience);
+    /// Calls `then` once: when a page other than a packaged one, such as the start page, has loaded or failed to, or
+    /// after `patience` from now if none has.
+    void after_web_page(std::function<void()> then, std::chrono::milliseconds patience);
 
 private:
     void set_state(Qt::WindowState state, bool on);

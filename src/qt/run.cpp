@@ -21,8 +21,8 @@ namespace {
 
 constexpr int start_failure = 101;
 constexpr auto storage_write_time = std::chrono::milliseconds(200);
-/// The start page is packaged, so it loads at once unless something is wrong with the engine.
-constexpr auto first_page_patience = std::chrono::seconds(1);
+/// The start page stays while the service cannot be reached, and the web application may be slow to load.
+constexpr auto web_page_patience = std::chrono::seconds(2);
 
 void describe_application(const config::Config& config) {
     QApplication::setApplicationName(to_qt(config::app_name));
@@ -38,14 +38,15 @@ Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstanc
     QApplication::setWindowIcon(icon_of(icon.get()));
     instance.on_second_start([&](const auto& arguments) { return program.application.on_second_start(arguments); });
     TRY(program.application.setup_app());
-    // The tray and the background work would take the main thread from the engine while it shows the start page.
+    // The tray and the background work would take the main thread from the engine while the user waits for the web
+    // application.
     Result<> finished = {};
-    program.main_window.after_first_page(
+    program.main_window.after_web_page(
         [&] {
             finished = program.application.finish_setup();
             if (!finished) QApplication::exit();
         },
-        first_page_patience);
+        web_page_patience);
     if (extras.after_setup) extras.after_setup(program);
 
     // When the user logs off, Windows ends the process right after this signal, and `exec` never returns.

@@ -71,7 +71,7 @@ TEST(StartUp, FailsWithoutAWindowOrATrayAndThenStartsNothing) {
     }
 }
 
-TEST(StartUp, LeavesTheTrayAndTheBackgroundWorkUntilTheFirstPageHasShown) {
+TEST(StartUp, LeavesTheTrayAndTheBackgroundWorkUntilThePageHasShown) {
     WholeComputer computer;
     computer.sign_in();
     must(computer.open_window());
