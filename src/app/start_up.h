@@ -13,7 +13,8 @@ struct StartValues {
     bool signed_in = false;
 };
 
-/// Opens the main window on the right page. It waits for nothing but the settings and the credential store.
+/// Takes up what the last run left, and opens the main window on the right page. It waits for nothing but the
+/// settings, the credential store and the projects' records.
 Result<StartValues> open_main_window(Modules& app);
 
 /// The rest of the start: builds the tray and starts the background work.
