@@ -54,7 +54,14 @@ Application::~Application() {
 }
 
 Result<> Application::setup_app() {
-    return start_up(*modules_);
+    TRY_ASSIGN(unfinished_start_, open_main_window(*modules_));
+    return {};
+}
+
+Result<> Application::finish_setup() {
+    if (!unfinished_start_ || !modules_->loop.is_open()) return {};
+    const auto start = *std::exchange(unfinished_start_, std::nullopt);
+    return finish_start_up(*modules_, start);
 }
 
 Afterwards Application::on_exit() {

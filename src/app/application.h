@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "app/caller.h"
 #include "app/platform.h"
+#include "app/start_up.h"
 #include "base/result.h"
 #include "commands/answer.h"
 #include "desktop/toolkit.h"
@@ -24,8 +26,9 @@ enum class Afterwards {
 
 /// The whole program but for its looks: owns every module, wires them, and decides what the toolkit's news means.
 ///
-/// Every member is called on the main thread, in this order: `setup_app` once the event loop can take tasks, any of
-/// the others while it runs, and `on_exit` when it has ended.
+/// Every member is called on the main thread, in this order: `setup_app` once the event loop can take tasks,
+/// `finish_setup` once the main window shows the web application, any of the others while it runs, and `on_exit` when
+/// it has ended. `finish_setup` may come later than some of the others, or not at all when the program ends first.
 class Application {
 public:
     Application(const Platform& platform, const desktop::Toolkit& toolkit);
@@ -34,8 +37,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    /// Opens the main window, builds the tray and starts the background work. A failure is fatal.
+    /// Opens the main window. A failure is fatal.
     Result<> setup_app();
+    /// Builds the tray and starts the background work: what the user does not wait for comes after the page.
+    /// A failure is fatal.
+    Result<> finish_setup();
     /// Stops the drive, the set engine and every thread, and gives crash reports 2 s to leave.
     Afterwards on_exit();
 
@@ -69,6 +75,8 @@ public:
 
 private:
     std::unique_ptr<Modules> modules_;
+    /// From `setup_app` until `finish_setup`.
+    std::optional<StartValues> unfinished_start_;
 };
 
 }  // namespace tessolar::app

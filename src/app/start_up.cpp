@@ -69,16 +69,20 @@ void start_background_work(Modules& app, const settings::Settings& stored, bool 
 
 }  // namespace
 
-Result<> start_up(Modules& app) {
-    const auto stored = app.settings.load_settings();
-    const bool signed_in = app.account.counts_as_signed_in();
-    const auto page = first_page(app.platform.launch.arguments, signed_in);
+Result<StartValues> open_main_window(Modules& app) {
+    StartValues start{.stored = app.settings.load_settings(), .signed_in = app.account.counts_as_signed_in()};
+    const auto page = first_page(app.platform.launch.arguments, start.signed_in);
 
+    // The page may invoke commands as soon as it runs, before the rest of the start.
+    mend_cut_off_work(app);
     TRY(app.pages.create_main_window(page.route, page.visible));
+    return start;
+}
+
+Result<> finish_start_up(Modules& app, const StartValues& start) {
     TRY(app.tray.build_tray());
     app.crash_reports.start_session();
-    mend_cut_off_work(app);
-    start_background_work(app, stored, signed_in);
+    start_background_work(app, start.stored, start.signed_in);
     return {};
 }
 

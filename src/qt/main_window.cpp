@@ -1,9 +1,13 @@
 #include "qt/main_window.h"
 
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
+#include <utility>
 
+#include "config/user_interface.h"
 #include "qt/pixels.h"
 #include "qt/text.h"
 
@@ -38,6 +42,17 @@ Result<void> MainWindow::create(const std::string& url, bool visible) {
     navigate(url);
     if (visible) show();
     return {};
+}
+
+void MainWindow::after_web_page(std::function<void()> then, std::chrono::milliseconds patience) {
+    auto once = std::make_shared<std::function<void()>>(std::move(then));
+    const auto call = [once] {
+        if (*once) std::exchange(*once, nullptr)();
+    };
+    QObject::connect(view_.get(), &QWebEngineView::loadFinished, view_.get(), [this, call] {
+        if (view_->url().scheme() != to_qt(config::packaged_scheme)) call();
+    });
+    QTimer::singleShot(patience, view_.get(), call);
 }
 
 void MainWindow::unminimize() {

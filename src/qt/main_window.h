@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "desktop/main_window.h"
@@ -34,6 +36,10 @@ public:
     void set_inner_size(desktop::Size size) override;
     void set_outer_position(desktop::Position position) override;
     void set_maximized(bool on) override;
+
+    /// Calls `then` once: when a page other than a packaged one, such as the start page, has loaded or failed to, or
+    /// after `patience` from now if none has.
+    void after_web_page(std::function<void()> then, std::chrono::milliseconds patience);
 
 private:
     void set_state(Qt::WindowState state, bool on);

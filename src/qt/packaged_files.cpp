@@ -1,6 +1,7 @@
 #include "qt/packaged_files.h"
 
 #include <QBuffer>
+#include <QPixmap>
 #include <QResource>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -68,9 +69,18 @@ QByteArray read_resource(const QString& name) {
     return QResource(name).uncompressedData();
 }
 
-QIcon program_icon() {
+// The format is named, so that Qt loads no image plugins to find out which it is.
+std::vector<QImage> decode_program_icon() {
+    std::vector<QImage> sizes;
+    for (const auto* file : {":/icons/32x32.png", ":/icons/128x128.png", ":/icons/128x128@2x.png"}) {
+        sizes.emplace_back(file, "PNG");
+    }
+    return sizes;
+}
+
+QIcon icon_of(const std::vector<QImage>& sizes) {
     QIcon icon;
-    for (const auto* file : {":/icons/32x32.png", ":/icons/128x128.png", ":/icons/128x128@2x.png"}) icon.addFile(file);
+    for (const auto& size : sizes) icon.addPixmap(QPixmap::fromImage(size));
     return icon;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlSchemeHandler>
+#include <vector>
 
 namespace tessolar::qt {
 
@@ -22,6 +24,9 @@ private:
 /// The content of a Qt resource, such as ":/ui/offline.html".
 [[nodiscard]] QByteArray read_resource(const QString& name);
 
-[[nodiscard]] QIcon program_icon();
+/// The program's icon in each of its sizes. Decoding them takes a few milliseconds, on any thread.
+[[nodiscard]] std::vector<QImage> decode_program_icon();
+/// On the main thread.
+[[nodiscard]] QIcon icon_of(const std::vector<QImage>& sizes);
 
 }  // namespace tessolar::qt

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <array>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -20,19 +21,32 @@ namespace {
 
 constexpr int start_failure = 101;
 constexpr auto storage_write_time = std::chrono::milliseconds(200);
+/// The start page stays while the service cannot be reached, and the web application may be slow to load.
+constexpr auto web_page_patience = std::chrono::seconds(2);
 
 void describe_application(const config::Config& config) {
     QApplication::setApplicationName(to_qt(config::app_name));
     QApplication::setApplicationVersion(to_qt(config.version));
     QApplication::setDesktopFileName(to_qt(config::identifier));
-    QApplication::setWindowIcon(program_icon());
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstance& instance, const Extras& extras) {
+    // The engine takes far longer to start than the icon takes to decode.
+    auto icon = std::async(std::launch::async, decode_program_icon);
     Program program(platform);
+    QApplication::setWindowIcon(icon_of(icon.get()));
     instance.on_second_start([&](const auto& arguments) { return program.application.on_second_start(arguments); });
     TRY(program.application.setup_app());
+    // The tray and the background work would take the main thread from the engine while the user waits for the web
+    // application.
+    Result<> finished = {};
+    program.main_window.after_web_page(
+        [&] {
+            finished = program.application.finish_setup();
+            if (!finished) QApplication::exit();
+        },
+        web_page_patience);
     if (extras.after_setup) extras.after_setup(program);
 
     // When the user logs off, Windows ends the process right after this signal, and `exec` never returns.
@@ -42,6 +56,7 @@ Result<app::Afterwards> run_program(const app::Platform& platform, SingleInstanc
         afterwards = program.application.on_exit();
     });
     QApplication::exec();
+    TRY(finished);
     return afterwards;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/support/whole_computer.h"
 #include "base/support/results.h"
+#include "os/support/temp_folder.h"
 
 namespace tessolar::test {
 namespace {
@@ -69,6 +70,34 @@ TEST(StartUp, FailsWithoutAWindowOrATrayAndThenStartsNothing) {
         EXPECT_FALSE(computer.try_start());
         EXPECT_FALSE(computer.login_entry.present);
     }
+}
+
+TEST(StartUp, LeavesTheTrayAndTheBackgroundWorkUntilThePageHasShown) {
+    WholeComputer computer;
+    computer.sign_in();
+    must(computer.open_window());
+    EXPECT_TRUE(computer.ui.main_window.created);
+    EXPECT_EQ(computer.ui.tray.menus.size(), 0U);
+    EXPECT_FALSE(computer.login_entry.present);
+
+    must(computer.on_main(std::mem_fn(&Application::finish_setup)));
+    EXPECT_GT(computer.ui.tray.menus.size(), 0U);
+    EXPECT_TRUE(computer.login_entry.present);
+}
+
+TEST(StartUp, TakesUpWhatTheLastRunLeftBeforeThePageCanUseAProject) {
+    WholeComputer computer;
+    computer.start();
+    const auto set = put_file(computer.places.data / "Night Drive.als", "the set that this run wrote");
+    computer.on_main([&](Application& application) {
+        application.modules().link.own_writes.record(set);
+        return true;
+    });
+    computer.stop();
+
+    must(computer.open_window());
+    EXPECT_TRUE(
+        computer.on_main([&](Application& application) { return application.modules().link.own_writes.holds(set); }));
 }
 
 TEST(Running, ClosingHidesAndTheTrayBringsTheWindowBackAsItWas) {

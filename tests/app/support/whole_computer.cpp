@@ -1,5 +1,6 @@
 #include "app/support/whole_computer.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -56,6 +57,11 @@ void WholeComputer::start() {
 }
 
 Result<> WholeComputer::try_start() {
+    TRY(open_window());
+    return on_main(std::mem_fn(&app::Application::finish_setup));
+}
+
+Result<> WholeComputer::open_window() {
     crash_reports_.emplace(config, places.local_data, clock, settings::read_crash_report_consent(places.config));
     const app::Platform platform{
         .config = config,

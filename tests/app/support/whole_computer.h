@@ -61,6 +61,8 @@ public:
     /// after `stop`, and finds its files and its sign-in.
     void start();
     Result<> try_start();
+    /// Only the first step of `try_start`: the application is built and has opened its main window.
+    Result<> open_window();
     app::Afterwards stop();
 
     /// Invokes a command as the web application does, and waits for the answer or the user text.
