@@ -92,6 +92,10 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, const P
     };
     if (!files.empty()) show({.bytes_total = bytes_total});
     auto downloaded = download_parallel(collab, items, download_workers, show);
+    // Each download was checked against its hash on the way in.
+    if (downloaded) {
+        for (const auto& item : items) remember_file_hash(cache, item.target, item.sha256);
+    }
     save_hash_cache(cache);
     return downloaded;
 }
