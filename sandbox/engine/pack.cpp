@@ -1,10 +1,5 @@
 #include "sandbox/engine/pack.h"
 
-#include <fstream>
-#include <stdexcept>
-#include <vector>
-
-#include "sandbox/common/crypto.h"
 #include "sandbox/common/files.h"
 
 namespace tessolar::sandbox::engine {
@@ -34,20 +29,6 @@ fs::path collect(const fs::path& source, const fs::path& named_as, const Digest&
 
 }  // namespace
 
-Digest digest_of(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::vector<char> buffer(std::size_t{256} * 1024);
-    Sha256 hash;
-    std::uint64_t size = 0;
-    while (stream.read(buffer.data(), std::ssize(buffer)).gcount() > 0) {
-        const auto count = static_cast<std::size_t>(stream.gcount());
-        hash.add({buffer.data(), count});
-        size += count;
-    }
-    if (!stream.eof()) throw std::runtime_error("cannot read " + to_utf8(file));
-    return {hash.finish(), size};
-}
-
 Pack pack(const fs::path& set_file, const fs::path& project_folder, const fs::path& out_file) {
     Pack result{.set = read_set(set_file)};
     bool rewritten = false;
@@ -60,7 +41,7 @@ Pack pack(const fs::path& set_file, const fs::path& project_folder, const fs::pa
                 result.missing.emplace(line.rest(), block.title());
                 continue;
             }
-            const auto digest = digest_of(source);
+            const auto digest = remembered_digest_of(source);
             const auto path = to_utf8(collect(source, named_as, digest, project_folder.lexically_normal()));
             result.files.emplace(path, digest);
             if (path == line.rest()) continue;

@@ -1,22 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "sandbox/engine/digests.h"
 #include "sandbox/engine/set.h"
 
 namespace tessolar::sandbox::engine {
-
-struct Digest {
-    std::string sha256;
-    std::uint64_t size = 0;
-
-    bool operator==(const Digest&) const = default;
-};
-
-Digest digest_of(const std::filesystem::path& file);
 
 struct Pack {
     Set set;

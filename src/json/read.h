@@ -26,6 +26,10 @@ Result<T> from_text(std::string_view text);
 template <class T>
 Result<T> from_pieces(const Pieces& pieces);
 
+/// The same into a `T` that is already there, such as one that hands parts of the document on as they arrive.
+template <class T>
+Result<void> from_pieces_into(const Pieces& pieces, T& place);
+
 /// Reads a `T` out of a parsed value. Failures are those of `from_text`, without a position.
 template <class T>
 Result<T> from_value(const Value& value);
@@ -139,6 +143,11 @@ Result<T> from_pieces(const Pieces& pieces) {
     T result{};
     TRY(detail::read_pieces(pieces, detail::destination(result)));
     return result;
+}
+
+template <class T>
+Result<void> from_pieces_into(const Pieces& pieces, T& place) {
+    return detail::read_pieces(pieces, detail::destination(place));
 }
 
 template <class T>

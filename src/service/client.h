@@ -37,6 +37,14 @@ public:
         return exchange<Answer>(http::Method::post, path, body);
     }
 
+    /// Reads the answer into `answer` while it arrives.
+    template <class Answer>
+    ApiResult<> api_post_into(std::string_view path, const json::Value& body, Answer& answer) {
+        TRY_ASSIGN(auto response, send(http::Method::post, path, body));
+        return receive(std::move(response),
+                       [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
+    }
+
     ApiResult<> api_delete(std::string_view path);
 
 private:

@@ -62,6 +62,17 @@ ApiResult<Download> api_post_download(ApiClient& client, std::string_view projec
     return client.api_post<Download>(path, json::Object{});
 }
 
+ApiResult<DownloadOutline> api_post_download(ApiClient& client, std::string_view project_id,
+                                             std::string_view version_id,
+                                             std::function<Result<>(const DownloadFile&)> look) {
+    TRY_ASSIGN(const auto path, project_path(project_id, "/versions/{}/download", version_id));
+    DownloadOutline outline{.files = {.look = std::move(look)}};
+    const auto read = client.api_post_into(path, json::Object{}, outline);
+    if (outline.files.failure) return std::unexpected(ApiError{.error = "refused", .message = *outline.files.failure});
+    if (!read) return std::unexpected(read.error());
+    return outline;
+}
+
 ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, const json::Value& body) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/versions"));
     return client.api_post<Created>(path, body);
@@ -118,6 +129,13 @@ Result<VersionDetail> get_version(ApiClient& client, std::string_view project_id
 
 Result<Download> get_version_download(ApiClient& client, std::string_view project_id, std::string_view version_id) {
     TRY_ASSIGN(auto download, api_post_download(client, project_id, version_id));
+    return download;
+}
+
+Result<DownloadOutline> get_version_download(ApiClient& client, std::string_view project_id,
+                                             std::string_view version_id,
+                                             std::function<Result<>(const DownloadFile&)> look) {
+    TRY_ASSIGN(auto download, api_post_download(client, project_id, version_id, std::move(look)));
     return download;
 }
 

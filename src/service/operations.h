@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ ApiResult<ProjectStatus> api_get_status(ApiClient& client, std::string_view proj
 
 ApiResult<VersionBody> api_get_version(ApiClient& client, std::string_view project_id, std::string_view version_id);
 ApiResult<Download> api_post_download(ApiClient& client, std::string_view project_id, std::string_view version_id);
+/// The same, handing each file of the list to `look` as it arrives instead of keeping the list. A failure of `look`
+/// ends the reading and is the result.
+ApiResult<DownloadOutline> api_post_download(ApiClient& client, std::string_view project_id,
+                                             std::string_view version_id,
+                                             std::function<Result<>(const DownloadFile&)> look);
 ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, const json::Value& body);
 ApiResult<MergeBase> api_get_merge_base(ApiClient& client, std::string_view project_id, std::string_view a,
                                         std::string_view b);
@@ -47,5 +53,8 @@ ApiResult<RelayPass> api_post_relay_pass(ApiClient& client, std::string_view pro
 Result<ProjectStatus> get_status(ApiClient& client, std::string_view project_id);
 Result<VersionDetail> get_version(ApiClient& client, std::string_view project_id, std::string_view version_id);
 Result<Download> get_version_download(ApiClient& client, std::string_view project_id, std::string_view version_id);
+Result<DownloadOutline> get_version_download(ApiClient& client, std::string_view project_id,
+                                             std::string_view version_id,
+                                             std::function<Result<>(const DownloadFile&)> look);
 
 }  // namespace tessolar::service

@@ -3,10 +3,14 @@
 // What the service answers about file contents, and where to send or fetch them.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/manifest.h"
+#include "json/reader.h"
 #include "json/record.h"
 
 namespace tessolar::service {
@@ -75,6 +79,26 @@ struct Download {
 constexpr auto describe(json::Tag<Download>) {
     return json::record("Download", json::required("set", &Download::set), json::defaulted("files", &Download::files),
                         json::required("live", &Download::live));
+}
+
+/// Hands each file of a download's list on while the list is read, and keeps none of them.
+struct EachDownloadFile {
+    std::function<Result<>(const DownloadFile&)> look;
+    /// The failure of `look` that ended the reading.
+    std::optional<std::string> failure;
+};
+Result<void> read_into(json::Reader& reader, EachDownloadFile& each);
+
+/// A version's download, of whose files `files` saw each in turn.
+struct DownloadOutline {
+    DownloadSet set;
+    EachDownloadFile files;
+    engine::Live live;
+};
+constexpr auto describe(json::Tag<DownloadOutline>) {
+    return json::record("Download", json::required("set", &DownloadOutline::set),
+                        json::defaulted("files", &DownloadOutline::files),
+                        json::required("live", &DownloadOutline::live));
 }
 
 /// Where one content can be fetched.

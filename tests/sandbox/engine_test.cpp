@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -81,6 +82,33 @@ TEST_F(StandInEngine, PackingCollectsFilesWithoutOverwritingOrChangingTheFingerp
     EXPECT_EQ(manifest["missing"], Json::parse(R"([{"path": "gone.wav", "used_by": "Drums"}])"));
     EXPECT_EQ(manifest["set"]["sha256"], sha256_hex(read("project/Song.als")));
     EXPECT_EQ(run({"fingerprint", packed}), run({"fingerprint", set}));
+}
+
+TEST_F(StandInEngine, PackingReadsAgainEveryFileThatChanged) {
+    const auto set = write("project/Song.als", live + "track Drums\n  file kick.wav\n");
+    const auto sample = folder / "project/kick.wav";
+    const auto sha256_in_pack = [&] {
+        return run({"pack", "--set", set, "--project-dir", path("project"), "--out-set",
+                    path("project/packed.als")})["manifest"]["files"][0]["sha256"];
+    };
+    const auto rewrite = [&](std::string_view bytes, fs::file_time_type time) {
+        write("project/kick.wav", bytes);
+        fs::last_write_time(sample, time);
+    };
+
+    // Written long ago, then changed: the time tells.
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    rewrite("kick", long_ago);
+    EXPECT_EQ(sha256_in_pack(), sha256_hex("kick"));
+    rewrite("kock", long_ago + std::chrono::seconds(1));
+    EXPECT_EQ(sha256_in_pack(), sha256_hex("kock"));
+
+    // Changed within the same tick of the clock, the time stays: the file was too fresh to be trusted.
+    const auto just_now = fs::file_time_type::clock::now();
+    rewrite("kick", just_now);
+    EXPECT_EQ(sha256_in_pack(), sha256_hex("kick"));
+    rewrite("kack", just_now);
+    EXPECT_EQ(sha256_in_pack(), sha256_hex("kack"));
 }
 
 TEST_F(StandInEngine, MergesByBlock) {

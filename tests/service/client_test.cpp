@@ -79,6 +79,27 @@ TEST_F(ServiceClient, EveryRequestReachesItsRoute) {
     EXPECT_EQ(server.projects().size(), 1U);
 }
 
+TEST_F(ServiceClient, HandsOnADownloadsFilesOneByOneAndStopsWhereTheyAreRefused) {
+    const auto version =
+        server.add_version(project, {.set_bytes = "set", .files = {{"a.wav", "a"}, {"b.wav", "b"}, {"c.wav", "c"}}});
+    std::vector<std::string> seen;
+    const auto outline = must(get_version_download(client, project, version.id, [&](const DownloadFile& file) {
+        seen.push_back(file.path);
+        return Result<>{};
+    }));
+    EXPECT_THAT(seen, ElementsAre("a.wav", "b.wav", "c.wav"));
+    EXPECT_EQ(outline.set.sha256, sha256_hex("set"));
+
+    seen.clear();
+    const auto refused = get_version_download(client, project, version.id, [&](const DownloadFile& file) -> Result<> {
+        seen.push_back(file.path);
+        if (file.path == "b.wav") return fail("b.wav leads out of the folder.");
+        return {};
+    });
+    EXPECT_EQ(failure_of(refused), "b.wav leads out of the folder.");
+    EXPECT_THAT(seen, ElementsAre("a.wav", "b.wav"));
+}
+
 TEST_F(ServiceClient, NoIdentifierCanChangeWhereARequestGoes) {
     for (const std::string_view id : {"../../other", "a/b", "a?b=c", "a&b=c", "a#", "%2e%2e", "a b", ""}) {
         SCOPED_TRACE(id);

@@ -11,6 +11,7 @@
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
+#include "collab/transfer/hash_cache.h"
 #include "collab/transfer/sync.h"
 #include "collab/versions/fetch.h"
 #include "engine/commands.h"
@@ -42,14 +43,32 @@ OwnSet own_set(const Project& project) {
 }
 
 /// Brings the head's files into the project folder, keeping a copy of those that they replace, and its set to `set`.
-/// A file that the head has as `base` had it keeps this computer's changes.
-Result<> download_head(Collab& collab, service::ApiClient& client, const Project& project, const service::Head& head,
-                       std::span<const service::DownloadFile> base, const Path& set) {
+/// A file that the head has as the version `base_id` had it keeps this computer's changes. Answers the set of that
+/// version. Of the two versions' lists only the files that the folder lacks are kept.
+Result<std::optional<service::DownloadSet>> download_head(Collab& collab, service::ApiClient& client,
+                                                          const Project& project, const service::Head& head,
+                                                          const std::optional<std::string>& base_id, const Path& set) {
     const auto& [folder, state] = project;
-    TRY_ASSIGN(const auto version, get_version_download(client, state.project_id, head.id));
+    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    MissingFiles missing(folder, cache);
+    TRY_ASSIGN(const auto version, get_version_download(client, state.project_id, head.id,
+                                                        [&](const auto& file) { return missing.look_at(file); }));
+
+    std::optional<service::DownloadSet> base_set;
+    std::vector<service::DownloadFile> base;
+    if (base_id) {
+        TRY_ASSIGN(const auto outline,
+                   get_version_download(client, state.project_id, *base_id, [&](const auto& file) -> Result<> {
+                       if (missing.lacks(file.path)) base.push_back(file);
+                       return {};
+                   }));
+        base_set = outline.set;
+    }
+
     const auto keep_folder = layout::before_merge_file(folder, next_stamp(collab, folder), layout::kept_files_ending);
-    TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, KeepCopy{keep_folder, base}));
-    return download_set(collab, version, set);
+    TRY(sync_version_files(collab, state.project_id, cache, missing, KeepCopy{keep_folder, base}));
+    TRY(download_set(collab, version.set, set));
+    return base_set;
 }
 
 /// Gathers the three sets in a new merge folder and writes the plan. A failure leaves no such folder.
@@ -64,10 +83,9 @@ Result<PendingMerge> prepare_merge_dir(Collab& collab, service::ApiClient& clien
     if (const auto made = os::create_folders(dir.path); !made) return fail(made.error().text);
     auto half_made = os::Temporary::folder(dir.path);
 
-    TRY_ASSIGN(const auto base, get_version_download(client, project_id, base_id));
-    TRY(download_head(collab, client, project, head, base.files, dir.head_set()));
+    TRY_ASSIGN(const auto base_set, download_head(collab, client, project, head, base_id, dir.head_set()));
     TRY(download_manifest(client, project_id, head.id, dir.head_manifest()));
-    TRY(download_set(collab, base, dir.base_set()));
+    TRY(download_set(collab, *base_set, dir.base_set()));
     TRY(os::write_file_atomic(mine.file, dir.my_set()));
     if (!mine.fp) {
         TRY_ASSIGN(const auto fingerprint, engine_fingerprint(collab.engine, dir.my_set()));
@@ -101,7 +119,7 @@ Result<json::Value> merge_with(Collab& collab, service::ApiClient& client, const
 Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const Project& project,
                                const service::Head& head) {
     const auto& folder = project.folder;
-    TRY(download_head(collab, client, project, head, {}, layout::base_set(folder)));
+    TRY(download_head(collab, client, project, head, std::nullopt, layout::base_set(folder)));
     remove_carried_list(folder);
 
     TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number, next_stamp(collab, folder),

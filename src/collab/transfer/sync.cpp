@@ -1,7 +1,6 @@
 #include "collab/transfer/sync.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,26 +15,6 @@
 namespace tessolar::collab {
 namespace {
 
-/// A file of the version that the folder does not have as it is listed.
-struct Wanted {
-    const service::DownloadFile* file;
-    Path target;
-};
-
-/// Only looks. A file that is listed twice counts once.
-Result<std::vector<Wanted>> files_not_in_place(const Path& folder, HashCache& cache,
-                                               std::span<const service::DownloadFile> files) {
-    std::vector<Wanted> wanted;
-    std::unordered_set<std::string> seen;
-    for (const auto& file : files) {
-        TRY_ASSIGN(auto target, safe_join(folder, file.path));
-        if (seen.insert(path_key(target)).second && !cached_file_hash(cache, target, file.sha256, file.size)) {
-            wanted.push_back({.file = &file, .target = std::move(target)});
-        }
-    }
-    return wanted;
-}
-
 bool is_listed_in(std::span<const service::DownloadFile> files, const service::DownloadFile& file) {
     return std::ranges::any_of(
         files, [&](const auto& listed) { return listed.path == file.path && listed.sha256 == file.sha256; });
@@ -49,7 +28,7 @@ struct Way {
 
 /// Deals with whatever is in a download's way. A kept file is copied aside at once, so that it is listed and found
 /// even if the download never comes, and the download keeps it again, exactly as it replaces it.
-Result<Way> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
+Result<Way> make_way(const MissingFiles::File& wanted, const ExistingFileRule& rule) {
     if (const auto found = os::link_info(wanted.target); !found) {
         if (found.error().missing()) return Way{};
         // What cannot be looked at may well exist, and must not be overwritten unseen.
@@ -57,8 +36,8 @@ Result<Way> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
     }
 
     if (const auto* keep = std::get_if<KeepCopy>(&rule)) {
-        if (is_listed_in(keep->base, *wanted.file)) return Way{.is_free = false};
-        auto kept = join_rel(keep->folder, wanted.file->path);
+        if (is_listed_in(keep->base, wanted.listed)) return Way{.is_free = false};
+        auto kept = join_rel(keep->folder, wanted.listed.path);
         TRY(os::copy_file_keep(wanted.target, kept));
         return Way{.kept = std::move(kept)};
     }
@@ -67,16 +46,33 @@ Result<Way> make_way(const Wanted& wanted, const ExistingFileRule& rule) {
 
 }  // namespace
 
+Result<> MissingFiles::look_at(const service::DownloadFile& file) {
+    ++listed_;
+    TRY_ASSIGN(auto target, safe_join(folder_, file.path));
+    if (cached_file_hash(cache_, target, file.sha256, file.size)) return {};
+    if (keys_.insert(path_key(target)).second) missing_.push_back({.listed = file, .target = std::move(target)});
+    return {};
+}
+
+bool MissingFiles::lacks(std::string_view path) const {
+    return std::ranges::any_of(missing_, [&](const File& file) { return file.listed.path == path; });
+}
+
 Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder, HashCache& cache,
                             std::span<const service::DownloadFile> files, const ExistingFileRule& rule) {
-    TRY_ASSIGN(const auto not_in_place, files_not_in_place(folder, cache, files));
+    MissingFiles missing(folder, cache);
+    for (const auto& file : files) TRY(missing.look_at(file));
+    return sync_version_files(collab, project_id, cache, missing, rule);
+}
 
+Result<> sync_version_files(Collab& collab, std::string_view project_id, HashCache& cache, const MissingFiles& missing,
+                            const ExistingFileRule& rule) {
     std::vector<DownloadItem> items;
     std::uint64_t bytes_total = 0;
-    for (const auto& wanted : not_in_place) {
+    for (const auto& wanted : missing.files()) {
         TRY_ASSIGN(auto way, make_way(wanted, rule));
         if (!way.is_free) continue;
-        const auto& file = *wanted.file;
+        const auto& file = wanted.listed;
         items.push_back({.url = file.url,
                          .sha256 = file.sha256,
                          .target = wanted.target,
@@ -85,13 +81,18 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, const P
         bytes_total += file.size;
     }
 
+    const auto listed = missing.listed();
     const auto show = [&](DownloadProgress progress) {
-        progress.files_done += files.size() - items.size();
-        progress.files_total = files.size();
+        progress.files_done += listed - items.size();
+        progress.files_total = listed;
         emit_download_progress(collab, project_id, progress);
     };
-    if (!files.empty()) show({.bytes_total = bytes_total});
+    if (listed > 0) show({.bytes_total = bytes_total});
     auto downloaded = download_parallel(collab, items, download_workers, show);
+    // Each download was checked against its hash on the way in.
+    if (downloaded) {
+        for (const auto& item : items) remember_file_hash(cache, item.target, item.sha256);
+    }
     save_hash_cache(cache);
     return downloaded;
 }

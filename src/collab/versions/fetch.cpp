@@ -18,8 +18,12 @@ Result<std::string> get_merge_base(service::ApiClient& client, std::string_view 
     return *base.version_id;
 }
 
+Result<> download_set(Collab& collab, const service::DownloadSet& set, const Path& target) {
+    return download_files(collab, set.url, target, set.sha256);
+}
+
 Result<> download_set(Collab& collab, const service::Download& version, const Path& target) {
-    return download_files(collab, version.set.url, target, version.set.sha256);
+    return download_set(collab, version.set, target);
 }
 
 Result<> download_set(Collab& collab, service::ApiClient& client, std::string_view project_id,

@@ -18,6 +18,7 @@ Result<service::Head> require_head(const service::ProjectStatus& status);
 Result<std::string> get_merge_base(service::ApiClient& client, std::string_view project_id, std::string_view a,
                                    std::string_view b);
 
+Result<> download_set(Collab& collab, const service::DownloadSet& set, const Path& target);
 Result<> download_set(Collab& collab, const service::Download& version, const Path& target);
 
 /// The same for a version of which nothing else is needed.

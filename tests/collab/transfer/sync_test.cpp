@@ -105,6 +105,17 @@ TEST_F(Sync, WhatWasHashedIsRememberedEvenAfterAFailedDownload) {
     EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(kick)).sha256, sha256_hex("boom"));
 }
 
+TEST_F(Sync, WhatWasDownloadedIsKnownWithoutBeingReadAgain) {
+    const auto drum = listed("Samples/drum.wav", "drum");
+    must(sync({drum}, Replace{}));
+    const auto written = must(os::file_info(folder / "Samples" / "drum.wav"));
+    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(folder / "Samples" / "drum.wav")),
+              (Known{.size = 4,
+                     .modified_ms = written.modified_ms(),
+                     .sha256 = drum.sha256,
+                     .modified_ns = written.modified_ns()}));
+}
+
 TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     put_file(cache_file, "damaged");
     auto cache = read_hash_cache(cache_file);
