@@ -50,8 +50,10 @@ Result<void, os::Error> move_into_place(const Path& part, const DownloadItem& it
     return {};
 }
 
-/// One attempt. A failed one leaves nothing behind, and takes its bytes off the counter again.
-Result<> download_blob(const http::Client& storage, const DownloadItem& item, ByteCounter& bytes) {
+/// One attempt, which answers the mark of the file put in place. A failed one leaves nothing behind, and takes its
+/// bytes off the counter again.
+Result<std::optional<os::FileMark>> download_blob(const http::Client& storage, const DownloadItem& item,
+                                                  ByteCounter& bytes) {
     TRY(os::ensure_parent_folder(item.target));
     auto part = os::Temporary::file(os::temporary_beside(item.target, ".part"));
     std::uint64_t counted = 0;
@@ -67,19 +69,22 @@ Result<> download_blob(const http::Client& storage, const DownloadItem& item, By
     };
     TRY_ASSIGN(const auto sha256, save_body(*response, part.path(), count));
     if (sha256 != item.sha256) return fail("A file was damaged in transfer.");
+    // A rename keeps the file's size and time, so the mark taken now is the one that the target bears until it is
+    // written again.
+    const auto placed = os::file_mark(part.path());
     if (const auto moved = move_into_place(part.path(), item); !moved) {
         return fail(unwritable(item.target, moved.error()));
     }
     part.keep();
     uncount.dismiss();
-    return {};
+    return placed;
 }
 
-Result<> download_blob_with_retries(Clock& clock, const http::Client& storage, const DownloadItem& item,
-                                    ByteCounter& bytes) {
+Result<std::optional<os::FileMark>> download_blob_with_retries(Clock& clock, const http::Client& storage,
+                                                               const DownloadItem& item, ByteCounter& bytes) {
     return with_retries(
         clock, [&] { return download_blob(storage, item, bytes); },
-        [](const Result<>& fetched) { return fetched.has_value(); });
+        [](const auto& fetched) { return fetched.has_value(); });
 }
 
 /// Makes the new names survive a power cut, and clears away what cut-off downloads left, once for each folder rather
@@ -98,7 +103,7 @@ Result<> flush_target_folders(std::span<const DownloadItem> items) {
 class Downloads {
 public:
     Downloads(Collab& collab, std::span<const DownloadItem> items)
-        : clock_(collab.clock), storage_(collab.service.http), items_(items) {}
+        : clock_(collab.clock), storage_(collab.service.http), items_(items), placed_(items.size()) {}
 
     void run(std::size_t workers) {
         const ScopeExit announce_end([this] {
@@ -130,10 +135,14 @@ public:
 
     [[nodiscard]] std::optional<std::string> failure() const { return first_failure_.copy(); }
 
+    /// Once `run` has ended.
+    [[nodiscard]] PlacedMarks placed() && { return std::move(placed_); }
+
 private:
     void work() {
         for (auto index = next_++; index < items_.size() && !failed(); index = next_++) {
             if (auto fetched = download_blob_with_retries(clock_, storage_, items_[index], bytes_)) {
+                placed_[index] = *fetched;
                 ++files_done_;
                 news_.raise();
             } else if (const auto first = first_failure_.lock(); !first->has_value()) {
@@ -147,6 +156,8 @@ private:
     Clock& clock_;
     http::Client storage_;
     std::span<const DownloadItem> items_;
+    /// Each worker writes only the places of the items that it took.
+    PlacedMarks placed_;
 
     std::atomic<std::size_t> next_ = 0;
     std::atomic<std::uint64_t> files_done_ = 0;
@@ -165,9 +176,9 @@ Result<> download_files(Collab& collab, std::string_view url, const Path& target
     return flush_target_folders({&item, 1});
 }
 
-Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
-                           const std::function<void(const DownloadProgress&)>& on_progress) {
-    if (items.empty()) return {};
+Result<PlacedMarks> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
+                                      const std::function<void(const DownloadProgress&)>& on_progress) {
+    if (items.empty()) return PlacedMarks{};
 
     Downloads downloads(collab, items);
     ScopedThread running([&] { downloads.run(std::clamp<std::size_t>(workers, 1, items.size())); });
@@ -175,7 +186,8 @@ Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, 
     running.join();
 
     if (auto failure = downloads.failure()) return fail(*std::move(failure));
-    return flush_target_folders(items);
+    TRY(flush_target_folders(items));
+    return std::move(downloads).placed();
 }
 
 }  // namespace tessolar::collab

@@ -7,10 +7,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "collab/collab.h"
 #include "collab/events.h"
+#include "os/file_mark.h"
 
 /// A download replaces its target only once it is whole, has the expected hash and is on the disk. Each gets up to
 /// three attempts, and missing folders above the target are created.
@@ -28,12 +30,16 @@ struct DownloadItem {
     std::optional<Path> kept;
 };
 
+/// The mark that each item's file bore as it was put in place, by the items' order; none where it could not be taken.
+/// Whoever writes the file after that leaves another mark.
+using PlacedMarks = std::vector<std::optional<os::FileMark>>;
+
 /// Fetches one file.
 Result<> download_files(Collab& collab, std::string_view url, const Path& target, std::string_view sha256);
 
 /// Fetches up to `workers` files at once. After a failure no further file is begun, and the first failure is the
 /// result. `on_progress` may be empty; it runs on the calling thread.
-Result<> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
-                           const std::function<void(const DownloadProgress&)>& on_progress = {});
+Result<PlacedMarks> download_parallel(Collab& collab, std::span<const DownloadItem> items, std::size_t workers,
+                                      const std::function<void(const DownloadProgress&)>& on_progress = {});
 
 }  // namespace tessolar::collab

@@ -67,12 +67,8 @@ bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha25
     return hash->sha256 == sha256;
 }
 
-void remember_file_hash(HashCache& cache, const Path& path, std::string_view sha256) {
-    const auto info = os::link_info(path);
-    if (!info || info->kind != os::FileKind::file) return;
-    const auto mark = os::file_mark(*info);
-    if (!mark) return;
-    cache.entries.insert_or_assign(path_key(path), known(*mark, std::string(sha256)));
+void remember_file_hash(HashCache& cache, const Path& path, const os::FileMark& mark, std::string_view sha256) {
+    cache.entries.insert_or_assign(path_key(path), known(mark, std::string(sha256)));
     cache.changed = true;
 }
 

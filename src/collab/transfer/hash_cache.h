@@ -6,6 +6,7 @@
 
 #include "base/result.h"
 #include "collab/records/hashes.h"
+#include "os/file_mark.h"
 
 namespace tessolar::collab {
 
@@ -32,8 +33,8 @@ struct HashCache {
 /// Whether `path` is a regular file with this hash and size. Reads the file only when the cache cannot tell.
 [[nodiscard]] bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size);
 
-/// Notes the hash of a file that was just written with these bytes, so that the next look needs no reading.
-void remember_file_hash(HashCache& cache, const Path& path, std::string_view sha256);
+/// Notes the hash of a file that bore `mark` when it held these bytes, so that the next look needs no reading.
+void remember_file_hash(HashCache& cache, const Path& path, const os::FileMark& mark, std::string_view sha256);
 
 /// Writes the cache when it has changed, and never over one that could not be read. A failure only costs time later,
 /// so it is not reported.

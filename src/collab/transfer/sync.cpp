@@ -88,13 +88,17 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, HashCac
         emit_download_progress(collab, project_id, progress);
     };
     if (listed > 0) show({.bytes_total = bytes_total});
-    auto downloaded = download_parallel(collab, items, download_workers, show);
+    const auto downloaded = download_parallel(collab, items, download_workers, show);
     // Each download was checked against its hash on the way in.
     if (downloaded) {
-        for (const auto& item : items) remember_file_hash(cache, item.target, item.sha256);
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (const auto& mark = (*downloaded)[index])
+                remember_file_hash(cache, items[index].target, *mark, items[index].sha256);
+        }
     }
     save_hash_cache(cache);
-    return downloaded;
+    if (!downloaded) return fail(downloaded.error());
+    return {};
 }
 
 Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,

@@ -48,7 +48,8 @@ Result<> fetch_files(Live& live, std::string_view project_id, const Path& folder
         if (link == links.end()) return fail("The shared sound is not in the project any more.");
         downloads.push_back({link->url, file.sha, sound_file_path(folder, file), file.size});
     }
-    return collab::download_parallel(live.collab, downloads, collab::download_workers);
+    TRY(collab::download_parallel(live.collab, downloads, collab::download_workers));
+    return {};
 }
 
 json::Object place_paths(const SoundFiles& files, const Path& folder) {

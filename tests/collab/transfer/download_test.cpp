@@ -38,7 +38,8 @@ struct Download : SharedSong {
     Result<> fetch(const DownloadItem& item) { return download_files(ada.collab, item.url, item.target, item.sha256); }
 
     Result<> fetch_all(const std::vector<DownloadItem>& items, std::size_t workers) {
-        return download_parallel(ada.collab, items, workers, [&](const auto& so_far) { progress.add(so_far); });
+        TRY(download_parallel(ada.collab, items, workers, [&](const auto& so_far) { progress.add(so_far); }));
+        return {};
     }
 
     const Path target_folder = ada.home / "New/Prøver";
