@@ -115,6 +115,23 @@ Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const 
     return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
 }
 
+/// Live may also save the set after the merged one took its place and before the link hears that we wrote it, when its
+/// report would pass for ours. That save holds the user's work on the old base: the merge is taken back around it, and
+/// it is drafted.
+Result<> require_no_save_since_swap(Collab& collab, const Project& before, const PendingMerge& merge,
+                                    const Path& merged_set) {
+    TRY_ASSIGN(const auto written, sha256_file(merged_set));
+    TRY_ASSIGN(const auto in_place, sha256_file(project_set(before.folder, before.state)));
+    if (in_place.sha256 == written.sha256) return {};
+
+    TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
+    if (const auto drafted = pack_draft(collab, before.folder, before.state, Progress::silent); drafted && *drafted) {
+        wake_drafts(collab);
+    }
+    os::discard(merge.dir().path);
+    return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
+}
+
 /// Writes the merged set, with all that an undo needs, and the record of it before the set: cut off in between, the
 /// record is what still finds the user's own set. Answers the state that names the set, not yet written.
 Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set,
@@ -136,7 +153,10 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
     if (cut_off && cut_off->record.merge_id != merge.id) {
         os::discard(layout::merge_dir_path(project.folder, cut_off->record.merge_id).path);
     }
-    if (!kept.record.new_set) TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
+    if (!kept.record.new_set) {
+        TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
+        TRY(require_no_save_since_swap(collab, project, merge, merged_set));
+    }
     return state;
 }
 

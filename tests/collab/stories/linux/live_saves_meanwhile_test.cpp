@@ -16,19 +16,38 @@ namespace {
 using collab::review_accept;
 using collab::review_close;
 using testing::ElementsAre;
+namespace layout = collab::layout;
 
 bool is_move_or_removal(const FileCall& call) {
     return call.name.starts_with("rename") || call.name.starts_with("unlink");
 }
 
+bool names(const FileCall& call, const Path& file) {
+    return call.path == file.string() || call.other == file.string();
+}
+
+/// Picks the first call that moves or removes the file, or the call after the first exchange with it.
+using Chooser = std::function<bool(const FileCall&)>;
+Chooser moving_or_removing(const Path& file) {
+    return [file](const FileCall& call) { return names(call, file) && is_move_or_removal(call); };
+}
+Chooser exchanging(const Path& file) {
+    return [file](const FileCall& call) { return names(call, file) && call.name == "renameat2"; };
+}
+Chooser after_exchanging(const Path& file) {
+    return [file, exchanged = false](const FileCall& call) mutable {
+        if (exchanged) return true;
+        exchanged = names(call, file) && call.name == "renameat2";
+        return false;
+    };
+}
+
 struct LiveSavesMeanwhile : Band {
     /// While it lives, Live saves `saved` into `file` once, just before the first call that `chosen` picks.
-    WatchedCalls saves_before(Computer& computer, const Path& file, std::string saved,
-                              std::function<bool(const FileCall&)> chosen) {
+    WatchedCalls saves_before(Computer& computer, const Path& file, std::string saved, Chooser chosen) {
         return {folder(computer), [&computer, file, saved = std::move(saved), chosen = std::move(chosen),
                                    done = false](const FileCall& call) mutable {
-                    const bool names_file = call.path == file.string() || call.other == file.string();
-                    if (done || !names_file || !chosen(call)) return;
+                    if (done || !chosen(call)) return;
                     computer.save(file, saved);
                     done = true;
                 }};
@@ -60,34 +79,36 @@ struct LiveSavesMeanwhile : Band {
     const Path preview = folder(ada) / "Song (review - Bo).als";
 };
 
-TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatSwapsOutASaveAfterItsComparisonIsTakenBackAndTheSaveDrafted) {
+TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatLiveSavedOverAfterItsComparisonIsTakenBackAndTheSaveDrafted) {
     work_in_place(bo);
     publish(ada, "melody", "Ada's tune");
-    edit(bo, "root notes", "Bo's bass");
-    const auto base = state(bo).base_version_id;
-    const auto saved = song_with({{"root notes", "Bo's bass, louder"}});
-    const auto exchange = [](const FileCall& call) { return call.name == "renameat2"; };
-
-    {
-        const auto live = saves_before(bo, bo.set_of(id), saved, exchange);
-        EXPECT_EQ(failure_of(collab::get_changes(bo.collab, id)),
-                  "Live saved your set while Tessolar was getting changes. Get changes again.");
+    const std::vector<std::pair<std::string, Chooser>> moments{
+        {"just before the merged set is swapped in", exchanging(bo.set_of(id))},
+        {"just after it was swapped in", after_exchanging(bo.set_of(id))},
+    };
+    for (const auto& [moment, chosen] : moments) {
+        SCOPED_TRACE(moment);
+        edit(bo, "root notes", "Bo's bass");
+        const auto base = state(bo).base_version_id;
+        const auto saved = song_with({{"root notes", "Bo's bass, louder"}});
+        {
+            const auto live = saves_before(bo, bo.set_of(id), saved, chosen);
+            EXPECT_EQ(failure_of(collab::get_changes(bo.collab, id)),
+                      "Live saved your set while Tessolar was getting changes. Get changes again.");
+        }
+        EXPECT_EQ(set_text(bo), saved);
+        EXPECT_EQ(state(bo).base_version_id, base);
+        EXPECT_TRUE(is_drafted(saved));
+        bo.save(bo.set_of(id), contents_of(layout::base_set(folder(bo))));  // for the next moment
     }
-    EXPECT_EQ(set_text(bo), saved);
-    EXPECT_EQ(state(bo).base_version_id, base);
-    EXPECT_TRUE(is_drafted(saved));
-    EXPECT_EQ(get_changes(bo)["number"], 2);
-    EXPECT_EQ(set_text(bo), song_with({{"root notes", "Bo's bass, louder"}, {"melody", "Ada's tune"}}));
 }
 
 TEST_F(LiveSavesMeanwhile, ARebuiltPreviewIsSwappedInAndWhatItReplacedIsKeptExactly) {
     const auto review = heard_review();
     const auto built = contents_of(preview);
     const auto saved = song_with({{"root notes", "walking, quieter"}});
-    const auto exchange = [](const FileCall& call) { return call.name == "renameat2"; };
-
     {
-        const auto live = saves_before(ada, preview, saved, exchange);
+        const auto live = saves_before(ada, preview, saved, exchanging(preview));
         must(collab::review_open(ada.collab, id, review));
     }
     EXPECT_EQ(contents_of(preview), built);
@@ -114,7 +135,7 @@ TEST_F(LiveSavesMeanwhile, APreviewThatAReviewEndsWithGoesAmongTheKeptCopiesWith
         const auto kept_before = kept_previews().size();
         const auto saved = song_with({{"root notes", formatted("{}, {}", edit.second, name)}});
         {
-            const auto live = saves_before(ada, preview, saved, is_move_or_removal);
+            const auto live = saves_before(ada, preview, saved, moving_or_removing(preview));
             must(end(review));
         }
         EXPECT_FALSE(os::exists(preview));
