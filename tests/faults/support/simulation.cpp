@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <ranges>
+#include <span>
 
 #include "base/text.h"
 #include "collab/drafts/save_hook.h"
@@ -254,15 +255,20 @@ void Simulation::hand_to_live(Player& player) {
 
 void Simulation::after_flow(Player& player) {
     const auto based_on = copy_of(player).state.base_version_id;
+    // The saves of this flow are the newest. Of a burst into one file the link hands on the newest only.
+    const auto& live_saves = player.live.saved_during;
+    const auto during = std::span(saved_).last(live_saves.size());
+    for (std::size_t n = 0; n < live_saves.size(); ++n) {
+        const auto later = std::span(live_saves).subspan(n + 1);
+        during[n].may_be_superseded = std::ranges::find(later, live_saves[n].set, &LiveSave::set) != later.end();
+    }
     const auto told_before = player.computer->errors("other_set").size();
     player.live.deliver(*player.computer);
     const auto merged_tracks = std::exchange(merged_tracks_, std::nullopt);
     if (player.computer->errors("other_set").size() > told_before) {
         // A merge beside it has made another set the project's, and the user hears that this save is not shared.
         note("      the user is told that this save is not shared");
-        for (auto& saved : saved_ | std::views::reverse | std::views::take(player.live.saved_during.size())) {
-            saved.told_not_shared = true;
-        }
+        for (auto& saved : during) saved.may_be_superseded = true;
     } else if (merged_tracks) {
         check_saves_during_merge(player, *merged_tracks);
     }

@@ -68,9 +68,10 @@ struct Saved {
     std::size_t player = 0;
     int step = 0;
     std::string bytes;
-    /// The user was told that this save, into a set that the project no longer follows, is not shared. A later save
-    /// into the same file may then hold it instead, once undo has made that file the project's set again.
-    bool told_not_shared = false;
+    /// Whether a later save into the same file may hold this one instead: one that came before the save hook got to it,
+    /// which drafts the newest of a burst only, or one after the user was told that this save, into a set that the
+    /// project no longer follows, is not shared, once undo has made that file the project's set again.
+    bool may_be_superseded = false;
 };
 
 /// Three computers share one project while the service drops requests, loses answers and damages files, and now

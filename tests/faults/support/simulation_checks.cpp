@@ -92,10 +92,13 @@ void Simulation::check_merged(Player& player, const Copy& before, const json::Va
            "After the merge, the copy's base is not the head's set.");
     expect(player.computer->opener.paths.last() == after.set, "The merged set was not opened.");
 
-    // A merge beside the set leaves it be, and undo goes back to it with whatever Live saved there meanwhile.
+    // Undo goes back to the set as the merge left or took it: a merge beside it leaves it be with whatever Live saves
+    // there, and a merge in place takes in what Live saved before the comparison.
     auto undo_to = before;
-    for (const auto& saved : player.live.saved_during) {
-        if (saved.set == before.set && after.set != before.set) undo_to.set_bytes = saved.bytes;
+    const auto merged_tracks = tracks_of(after.set_bytes);
+    for (const auto& [set, saved] : player.live.saved_during) {
+        const bool taken_in = std::ranges::find(merged_tracks, tracks_of(saved).back()) != merged_tracks.end();
+        if (set == before.set && (after.set != before.set || taken_in)) undo_to.set_bytes = saved;
     }
     // Live may have saved over the merged set before loading it, which takes the merge back once its report comes.
     if (saved_during(player, after.set_bytes)) {
@@ -103,7 +106,6 @@ void Simulation::check_merged(Player& player, const Copy& before, const json::Va
         return;
     }
     // Edits only ever add tracks, so a merge that drops one has lost someone's work.
-    const auto merged_tracks = tracks_of(after.set_bytes);
     const auto head_set = set_of_version(head.id);
     for (const auto* side : {&before.set_bytes, &head_set}) {
         for (const auto& track : tracks_of(*side)) {
@@ -188,7 +190,7 @@ void Simulation::check_no_set_lost(bool finally) {
     };
     for (const auto& saved : saved_) {
         if (on_service.contains(saved.bytes) || in_folders.at(saved.player).contains(saved.bytes)) continue;
-        if (saved.told_not_shared && holds_its_track(saved)) continue;
+        if (saved.may_be_superseded && holds_its_track(saved)) continue;
         throw Broken(formatted("The set that {} saved at step {} is lost:\n{}", players_.at(saved.player).name,
                                saved.step, saved.bytes));
     }
