@@ -223,7 +223,7 @@ Result<json::Value> Simulation::with_live(Player& player, const std::function<Re
     if (live_rests_ || !one_in(3)) return flow();
     const long at = 1 + static_cast<long>(pick(40));
     const WatchedCalls live(player.computer->project(id_).folder, [&](const FileCall& call) {
-        if (call.number != at) return;
+        if (call.number != at || live_writes_) return;
         live_saves(player, formatted("before {} {}", call.name, Path(call.path).filename().string()));
     });
     return flow();
@@ -242,7 +242,9 @@ void Simulation::live_saves(Player& player, std::string_view when) {
             if (copy.set == player.live.document) copy.set_bytes = bytes;
         }
     }
+    live_writes_ = true;
     player.live.save(*player.computer, std::move(bytes));
+    live_writes_ = false;
 }
 
 void Simulation::hand_to_live(Player& player) {

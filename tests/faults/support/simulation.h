@@ -151,6 +151,8 @@ private:
     std::string id_;
     int step_ = 0;
     std::vector<Saved> saved_;
+    /// While Live writes a set itself, its own calls are no moment for another save.
+    bool live_writes_ = false;
     /// Once everyone catches up, nobody works in Live any more.
     bool live_rests_ = false;
     /// The tracks of the set that the flow under way merged, once it answered so.
