@@ -2,7 +2,7 @@
 // failing for a full disk, and then with the process killed at that call, until the flow gets through. After every
 // run, the user's last save is still there, every record still reads, a success was real, and the flow, run again,
 // gets through: in the same program once the disk has room, and after a restart once the program was killed. Then Live
-// saves the set at each of those calls in turn, and its save must be in the set or a kept copy.
+// saves the set at each of those calls in turn, and its save must be in the set or a kept copy, and drafted.
 
 #include <gmock/gmock.h>
 
@@ -147,26 +147,57 @@ TEST_P(Sweep, NeitherLosesASetNorClaimsWorkThatItDidNotDo) {
     std::cout << "[ sweep    ] the flow got through at run " << call << "\n";
 }
 
+/// Whether a draft or a version of the project on the service holds the work of Live's save: its own line, which a
+/// merge that took the save in carries on.
+bool on_service(Stage& stage, std::string_view id, std::string_view line) {
+    const auto& service = stage.world.service;
+    const auto holds = [&](const auto& version) { return service.set_bytes(version).contains(line); };
+    return std::ranges::any_of(service.drafts(id), holds) || std::ranges::any_of(service.versions(id), holds);
+}
+
+/// Whether a kept copy holds exactly these bytes.
+bool in_a_kept_copy(const Path& folder, std::string_view bytes) {
+    const auto kept = files_below(layout::before_merge_dir(folder));
+    return std::ranges::any_of(kept, [&](const Path& file) { return os::read_file(file) == bytes; });
+}
+
 /// Live saves the set at one file-changing call of the flow after another, as it does whenever the user presses Ctrl+S.
+/// Live's report of the save comes through the link once the flow has let go of the project. Then the save is in the
+/// set or a kept copy. In a copy whose saves become drafts, its work is also drafted: by the save hook when the save is
+/// not taken for our own write, by the flow that swapped it out otherwise, or within the work that the flow did. Only
+/// where the user is told, by the flow's failure or an error about the save, or where the flow replaced the set
+/// without reading it and kept what it replaced, may the save be kept alone.
 class LiveSaving : public testing::TestWithParam<Scene> {
 protected:
     /// False once the flow got through before the chosen call.
     bool saves_at(long call) {
         Stage stage;
         GetParam().build(stage);
-        const auto project = collab::load_project(stage.runner->collab, stage.project(stage));
+        const auto id = stage.project(stage);
+        const auto project = collab::load_project(stage.runner->collab, id);
         if (!project) return false;
+        const auto line = formatted("track Saved by Live at call {}\n", call);
         const LiveSave save{.set = collab::project_set(project->folder, project->state),
-                            .bytes = formatted("{}track Saved by Live at call {}\n", stage.last_save, call)};
+                            .bytes = stage.last_save + line};
         FlowProgram program(*stage.runner, stage.flow, FaultAt{.call = call, .hit = Hit::save, .save = save});
         const auto run = program.first();
         program.end();
         SCOPED_TRACE(formatted("{} with a save at call {}:\n{}", GetParam().name, call, run.told()));
         if (!run.hit()) return false;
 
+        const auto reported = run_flow(*stage.runner, {"live_saved", id, to_text(save.set)}, std::nullopt);
+        SCOPED_TRACE(formatted("Live's report of the save:\n{}", reported.told()));
+        EXPECT_TRUE(reported.answered()) << "the save hook could not take Live's report";
+
         const auto files = files_below(project->folder);
         EXPECT_TRUE(std::ranges::any_of(files, [&](const Path& file) { return os::read_file(file) == save.bytes; }))
             << "Live's save is in no file of the project folder";
+        const auto& errors = reported.line["errors"];
+        const bool told = run.line.contains("failure") || (errors.is_array() && !errors.elements().empty());
+        const bool kept_as_replaced = stage.replaces_unread && in_a_kept_copy(project->folder, save.bytes);
+        if (!collab::is_read_only(project->state) && !told && !kept_as_replaced) {
+            EXPECT_TRUE(on_service(stage, id, line)) << "Live's save is neither drafted nor told to the user";
+        }
         return true;
     }
 };

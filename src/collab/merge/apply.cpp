@@ -97,9 +97,18 @@ Result<MergeRecord> keep_what_is_replaced(const Project& project, const PendingM
                                   .head = merge.plan.head_id}};
 }
 
-/// Live may have saved the set after it was compared and before the merged set took its place. That save is the
-/// user's work on the old base, and it is in the kept copy: the merge is taken back around it, and it is drafted, as
-/// Live's report of it may have been taken for our own write.
+/// A save by Live holds the user's work on the old base, and is now the set: the merge is taken back around it, and
+/// the save is drafted, as Live's report of it may have been taken for our own write.
+Result<> take_back_around_save(Collab& collab, const Project& before, const PendingMerge& merge) {
+    if (const auto drafted = pack_draft(collab, before.folder, before.state, Progress::silent); drafted && *drafted) {
+        wake_drafts(collab);
+    }
+    os::discard(merge.dir().path);
+    return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
+}
+
+/// Live may have saved the set after it was compared and before the merged set took its place. Then that save is in
+/// the kept copy, and goes back in place.
 Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const PendingMerge& merge,
                                    std::string_view stamp, std::string_view compared_sha256) {
     const auto kept = kept_set_file(before.folder, stamp);
@@ -108,11 +117,19 @@ Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const 
 
     TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
     TRY(os::write_file_atomic(kept, project_set(before.folder, before.state)));
-    if (const auto drafted = pack_draft(collab, before.folder, before.state, Progress::silent); drafted && *drafted) {
-        wake_drafts(collab);
-    }
-    os::discard(merge.dir().path);
-    return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
+    return take_back_around_save(collab, before, merge);
+}
+
+/// Live may also save the set after the merged one took its place and before the link hears that we wrote it, when its
+/// report would pass for ours. Then that save is in place already.
+Result<> require_no_save_since_swap(Collab& collab, const Project& before, const PendingMerge& merge,
+                                    const Path& merged_set) {
+    TRY_ASSIGN(const auto written, sha256_file(merged_set));
+    TRY_ASSIGN(const auto in_place, sha256_file(project_set(before.folder, before.state)));
+    if (in_place.sha256 == written.sha256) return {};
+
+    TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
+    return take_back_around_save(collab, before, merge);
 }
 
 /// Writes the merged set, with all that an undo needs, and the record of it before the set: cut off in between, the
@@ -136,7 +153,10 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
     if (cut_off && cut_off->record.merge_id != merge.id) {
         os::discard(layout::merge_dir_path(project.folder, cut_off->record.merge_id).path);
     }
-    if (!kept.record.new_set) TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
+    if (!kept.record.new_set) {
+        TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
+        TRY(require_no_save_since_swap(collab, project, merge, merged_set));
+    }
     return state;
 }
 

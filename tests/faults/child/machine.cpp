@@ -15,6 +15,8 @@ Machine::Machine(const Identity& identity, WallTime now)
           std::fputs(formatted("{}: {}\n", job, describe_fault(fault)).c_str(), stderr);
       }) {
     clock.set_wall_time(now);
+    // As the program does, so that a run that follows knows which sets the earlier one wrote.
+    link.own_writes.keep_in(places.data / "own-writes.json");
 }
 
 Machine::~Machine() {

@@ -11,8 +11,9 @@
 // review), "resolve" (with the merge and the answers as JSON text), "leave" (the share that ends live work, with the
 // work's start and end as time texts), "open", "open_version" (with the version), or "switch" (to the version given
 // after the project, for live work, with a stand-in Live that loads what it is given), "send_for_review",
-// "close_review" (with the review), "open_kept" (with the kept copy's id), or "create", which takes the chosen set and
-// the name in place of the project.
+// "close_review" (with the review), "open_kept" (with the kept copy's id), "live_saved" (Live's report that it saved
+// the set given after the project, as the link hands it to the save hook, and the upload that follows), or "create",
+// which takes the chosen set and the name in place of the project.
 
 #include <dlfcn.h>
 
@@ -35,10 +36,12 @@
 #include "collab/resolve.h"
 #include "collab/review/reviews.h"
 #include "collab/share/share.h"
+#include "desktop/support/recorded.h"
 #include "faults/child/machine.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "link/listener.h"
+#include "link/messages.h"
 #include "link/support/peer_identity.h"
 #include "link/support/scripted_live.h"
 #include "live/session/save_version.h"
@@ -61,6 +64,25 @@ Result<json::Value> keep_a_draft(collab::Collab& collab, std::string_view projec
     TRY_ASSIGN(auto client, collab::api_client(collab));
     TRY(collab::flush_drafts(collab, client, project.folder));
     return json::Value(json::Object());
+}
+
+/// Live reports that it saved `set`, which the link hands to the save hook unless the set is still our own write. Then
+/// the drafts go up, as the uploader takes them.
+Result<json::Value> report_live_save(collab::Collab& collab, std::string_view project_id, const Path& set) {
+    Recorded<Path> hooked;
+    const link::LinkHandlers handlers{.saved = [&](const Path& saved, const auto& uids, const auto& written_over) {
+        collab::on_set_saved(collab, saved, uids, written_over);
+        hooked.add(saved);
+    }};
+    const bool taken_for_ours = collab.link.own_writes.holds(set);
+    TRY(link::handle_message(collab.link,
+                             json::Object{{"type", "saved"}, {"set", json::Object{{"path", to_text(set)}}}}, handlers));
+    if (!taken_for_ours && hooked.wait_for(1).empty()) return fail("The save hook never ran.");
+
+    TRY_ASSIGN(const auto project, collab::require_project(collab, project_id));
+    TRY_ASSIGN(auto client, collab::api_client(collab));
+    TRY(collab::flush_drafts(collab, client, project.folder));
+    return json::Value(json::Object{{"hooked", !taken_for_ours}});
 }
 
 /// The computer, and a stand-in Live once a flow needs one.
@@ -114,6 +136,7 @@ Result<json::Value> run_flow(Program& program, std::string_view flow, const std:
     if (flow == "send_for_review") return collab::send_for_review(collab, project_id, "");
     if (flow == "close_review") return collab::review_close(collab, project_id, ids.at(1));
     if (flow == "open_kept") return collab::kept_open(collab, project_id, ids.at(1));
+    if (flow == "live_saved") return report_live_save(collab, project_id, to_path(ids.at(1)));
     if (flow == "create") return collab::create_project(collab, to_path(ids.at(0)), ids.at(1), /*confirm=*/false);
     return fail("There is no flow {}.", flow);
 }

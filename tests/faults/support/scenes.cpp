@@ -158,6 +158,7 @@ void undo(Stage& stage) {
     const auto id = stage.flow[1];
     must(collab::get_changes(bo.collab, id));
     stage.repeatable = false;
+    stage.replaces_unread = true;
     stage.done = [id](Stage& done) {
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 1;
     };
@@ -170,6 +171,7 @@ void undo_in_place(Stage& stage) {
     const auto id = stage.flow[1];
     must(collab::get_changes(bo.collab, id));
     stage.repeatable = false;
+    stage.replaces_unread = true;
     stage.done = [id](Stage& done) {
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 1;
     };
@@ -287,6 +289,8 @@ void switch_live_work(Stage& stage) {
     stage.flow = {"switch", id, version.id};
     stage.last_save = adas_hook;
     stage.whole_samples = {"boom", "Bo's boom"};
+    // The join has compared the set with the version before, and the user has chosen to switch.
+    stage.replaces_unread = true;
     stage.done = [id](Stage& done) {
         const auto kick = done.runner->set_of(id).parent_path() / "Samples" / "kick.wav";
         return set_text(*done.runner, id) == bos_bass && base_number(*done.runner, id) == 2 &&

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <ranges>
+#include <span>
 
 #include "base/text.h"
 #include "collab/drafts/save_hook.h"
@@ -14,6 +16,7 @@
 #include "collab/share/share.h"
 #include "faults/support/simulation_song.h"
 #include "json/write.h"
+#include "link/live_link.h"
 
 namespace tessolar::test::simulation {
 namespace {
@@ -52,6 +55,10 @@ Simulation::Simulation(std::uint32_t seed) : random_(seed), weather_(world_.serv
             note(formatted("{} has merged sets written in place", player.name));
         }
         player.uploader = std::make_unique<collab::DraftUploader>(player.computer->collab);
+    }
+    for (auto& player : players_) {
+        hand_to_live(player);
+        player.live.load(*player.computer, player.computer->set_of(id_));
     }
 }
 
@@ -116,6 +123,8 @@ void Simulation::edit(Player& player) {
 
     note(formatted("{:3} {} saves {} with {}", step_, player.name, set.filename().string(), what));
     computer.save(set, edited);
+    player.live.document = set;
+    player.live.holds = edited;
     saved_.push_back({.player = static_cast<std::size_t>(&player - players_.data()), .step = step_, .bytes = edited});
     collab::on_set_saved(computer.collab, set, std::nullopt);
 }
@@ -123,9 +132,11 @@ void Simulation::edit(Player& player) {
 bool Simulation::share(Player& player) {
     note(formatted("{:3} {} shares", step_, player.name));
     const auto before = copy_of(player);
-    const auto answer = collab::share_version(player.computer->collab, id_, "", false, collab::Skip{});
+    const auto answer = with_live(
+        player, [&] { return collab::share_version(player.computer->collab, id_, "", false, collab::Skip{}); });
     note(describe(answer));
     if (answer) check_share(player, before, *answer);
+    after_flow(player);
     // Based on a version of its own, the copy no longer holds what any merge made: undo has nothing to go back from.
     if (copy_of(player).state.base_version_id != before.state.base_version_id) player.merges.clear();
     return answer.has_value();
@@ -135,7 +146,7 @@ void Simulation::get_changes(Player& player) {
     note(formatted("{:3} {} gets changes", step_, player.name));
     const auto before = copy_of(player);
     const auto head = head_now();
-    const auto answer = collab::get_changes(player.computer->collab, id_);
+    const auto answer = with_live(player, [&] { return collab::get_changes(player.computer->collab, id_); });
     note(describe(answer));
     if (answer) {
         check_changes(player, before, *answer, head);
@@ -144,6 +155,7 @@ void Simulation::get_changes(Player& player) {
         note("      and yet the merge is applied");
         player.merges.push_back(before);
     }
+    after_flow(player);
 }
 
 void Simulation::resolve(Player& player, bool keep_mine) {
@@ -158,9 +170,11 @@ void Simulation::resolve(Player& player, bool keep_mine) {
     note(formatted("{:3} {} answers {} with {}", step_, player.name, waiting.id, json::compact(given)));
 
     const auto before = copy_of(player);
-    const auto answer = collab::resolve(player.computer->collab, id_, waiting.id, given);
+    const auto answer =
+        with_live(player, [&] { return collab::resolve(player.computer->collab, id_, waiting.id, given); });
     note(describe(answer));
     if (!answer) {
+        after_flow(player);
         const auto dir = collab::layout::merge_dir_path(player.computer->project(id_).folder, waiting.id);
         const bool given_up = answer.error().ends_with("Get changes again.") || !std::filesystem::exists(dir.path);
         if (given_up) player.waiting.reset();
@@ -170,13 +184,15 @@ void Simulation::resolve(Player& player, bool keep_mine) {
     player.waiting.reset();
     check_changes(player, before, *answer, head);
     if (player.waiting) player.waiting->answers = std::move(choices);
+    after_flow(player);
 }
 
 void Simulation::undo(Player& player) {
     note(formatted("{:3} {} undoes the last merge", step_, player.name));
-    const auto answer = collab::undo_merge(player.computer->collab, id_);
+    const auto answer = with_live(player, [&] { return collab::undo_merge(player.computer->collab, id_); });
     note(describe(answer));
     check_undone(player, answer);
+    after_flow(player);
 }
 
 void Simulation::upload(Player& player) {
@@ -192,6 +208,8 @@ void Simulation::restart(Player& player) {
     world_.clock.advance(std::chrono::seconds(5 + pick(60)));
     player.computer = std::make_unique<Computer>(world_, disk);
     player.uploader = std::make_unique<collab::DraftUploader>(player.computer->collab);
+    hand_to_live(player);
+    player.live.say_hello(*player.computer);
 }
 
 void Simulation::change_weather() {
@@ -200,8 +218,71 @@ void Simulation::change_weather() {
     weather_.set(forecast);
 }
 
+Result<json::Value> Simulation::with_live(Player& player, const std::function<Result<json::Value>()>& flow) {
+    player.live.saved_during.clear();
+    if (live_rests_ || !one_in(3)) return flow();
+    const long at = 1 + static_cast<long>(pick(40));
+    const WatchedCalls live(player.computer->project(id_).folder, [&](const FileCall& call) {
+        if (call.number != at || live_writes_) return;
+        live_saves(player, formatted("before {} {}", call.name, Path(call.path).filename().string()));
+    });
+    return flow();
+}
+
+void Simulation::live_saves(Player& player, std::string_view when) {
+    if (player.live.holds.empty()) return;
+    const auto tag = formatted("{}-{}", to_ascii_lower(player.name), ++player.edits);
+    note(formatted("      {}'s Live saves {} with a track {}, {}", player.name,
+                   player.live.document.filename().string(), tag, when));
+    auto bytes = with_track(player.live.holds, tag);
+    saved_.push_back({.player = static_cast<std::size_t>(&player - players_.data()), .step = step_, .bytes = bytes});
+    // A set that a merge beside it has replaced still holds what the user saves there, and undo goes back to it.
+    if (player.live.document != player.computer->set_of(id_)) {
+        for (auto& copy : player.merges) {
+            if (copy.set == player.live.document) copy.set_bytes = bytes;
+        }
+    }
+    live_writes_ = true;
+    player.live.save(*player.computer, std::move(bytes));
+    live_writes_ = false;
+}
+
+void Simulation::hand_to_live(Player& player) {
+    player.computer->opener.on_open_path = [this, &player](const Path& set) {
+        // Asked whether to save the set that it has open first, the user may answer Save.
+        if (!live_rests_ && one_in(3)) live_saves(player, "as the user answers Save before it opens another set");
+        player.live.load(*player.computer, set);
+    };
+}
+
+void Simulation::after_flow(Player& player) {
+    const auto based_on = copy_of(player).state.base_version_id;
+    // The saves of this flow are the newest. Of a burst into one file the link hands on the newest only.
+    const auto& live_saves = player.live.saved_during;
+    const auto during = std::span(saved_).last(live_saves.size());
+    for (std::size_t n = 0; n < live_saves.size(); ++n) {
+        const auto later = std::span(live_saves).subspan(n + 1);
+        during[n].may_be_superseded = std::ranges::find(later, live_saves[n].set, &LiveSave::set) != later.end();
+    }
+    const auto told_before = player.computer->errors("other_set").size();
+    player.live.deliver(*player.computer);
+    const auto merged_tracks = std::exchange(merged_tracks_, std::nullopt);
+    if (player.computer->errors("other_set").size() > told_before) {
+        // A merge beside it has made another set the project's, and the user hears that this save is not shared.
+        note("      the user is told that this save is not shared");
+        for (auto& saved : during) saved.may_be_superseded = true;
+    } else if (merged_tracks) {
+        check_saves_during_merge(player, *merged_tracks);
+    }
+    if (copy_of(player).state.base_version_id != based_on && !player.merges.empty()) {
+        note("      Live saved over the merged set before it loaded it: the merge is taken back");
+        player.merges.pop_back();
+    }
+}
+
 void Simulation::settle() {
     weather_.set(calm);
+    live_rests_ = true;
     note("    the weather clears, and everyone catches up");
     for (int round = 0; round < catch_up_rounds; ++round) {
         for (auto& player : players_) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,9 +14,11 @@
 
 #include "collab/drafts/uploader.h"
 #include "collab/support/computer.h"
+#include "faults/support/simulation_live.h"
 #include "faults/support/simulation_log.h"
 #include "faults/support/simulation_weather.h"
 #include "json/value.h"
+#include "os/support/calls_on_this_thread.h"
 
 namespace tessolar::test::simulation {
 
@@ -57,6 +60,7 @@ struct Player {
     std::optional<WaitingMerge> waiting;
     /// The copy before each merge that is applied and not undone, oldest first, since the copy was last shared.
     std::vector<Copy> merges;
+    Live live;
 };
 
 /// A set that a user saved, which must never be lost.
@@ -64,6 +68,10 @@ struct Saved {
     std::size_t player = 0;
     int step = 0;
     std::string bytes;
+    /// Whether a later save into the same file may hold this one instead: one that came before the save hook got to it,
+    /// which drafts the newest of a burst only, or one after the user was told that this save, into a set that the
+    /// project no longer follows, is not shared, once undo has made that file the project's set again.
+    bool may_be_superseded = false;
 };
 
 /// Three computers share one project while the service drops requests, loses answers and damages files, and now
@@ -97,6 +105,15 @@ private:
     void restart(Player& player);
     void change_weather();
 
+    // Live, which saves whenever the user likes, also while a flow runs and when it is asked to open another set.
+    /// Runs one of the player's flows, during which Live may save, just before a file-changing call that the seed
+    /// chooses.
+    Result<json::Value> with_live(Player& player, const std::function<Result<json::Value>()>& flow);
+    void live_saves(Player& player, std::string_view when);
+    void hand_to_live(Player& player);
+    /// Live's reports reach the save hook. A merge that Live has saved over is taken back, and undo no longer has it.
+    void after_flow(Player& player);
+
     // Catching up once the faults stop.
     void settle();
     bool catch_up(Player& player);
@@ -107,6 +124,10 @@ private:
     void check_changes(Player& player, const Copy& before, const json::Value& answer, const Head& head);
     void check_merged(Player& player, const Copy& before, const json::Value& answer, const Head& head);
     void check_undone(Player& player, const Result<json::Value>& answer);
+    /// Each set that Live saved during a merge that answered success is in the merged set, or else drafted.
+    void check_saves_during_merge(Player& player, const std::vector<std::string>& merged_tracks);
+    [[nodiscard]] bool saved_during(const Player& player, const std::string& set) const;
+    [[nodiscard]] bool is_drafted(Player& player, const std::string& set);
     /// A copy based on the version holds each of its files as the service has it.
     void check_files(Player& player, const sandbox::Version& version);
     /// Every set that a user saved is on the service, in the saver's project folder or in a kept copy there. Until
@@ -130,6 +151,12 @@ private:
     std::string id_;
     int step_ = 0;
     std::vector<Saved> saved_;
+    /// While Live writes a set itself, its own calls are no moment for another save.
+    bool live_writes_ = false;
+    /// Once everyone catches up, nobody works in Live any more.
+    bool live_rests_ = false;
+    /// The tracks of the set that the flow under way merged, once it answered so.
+    std::optional<std::vector<std::string>> merged_tracks_;
     /// The set of each version seen so far, by id: a version never changes.
     std::map<std::string, std::string, std::less<>> version_sets_;
 };

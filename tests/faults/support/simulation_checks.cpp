@@ -43,7 +43,9 @@ void Simulation::check_share(Player& player, const Copy& before, const json::Val
         const auto& version_id = answer["versionId"].text();
         expect(head.id == version_id, "The share answered a version that is not the head of main.");
         expect(answer["number"] == head.number.value_or(0), "The share answered the wrong number.");
-        expect(set_of_version(version_id) == before.set_bytes,
+        // Live may have saved before the share read the set.
+        const auto shared = set_of_version(version_id);
+        expect(shared == before.set_bytes || saved_during(player, shared),
                "The new version does not hold the set that was shared.");
         expect(after.state.base_version_id == version_id, "After sharing, the copy is not based on its own version.");
     } else if (answer.contains("behind")) {
@@ -63,8 +65,9 @@ void Simulation::check_changes(Player& player, const Copy& before, const json::V
                "Getting changes answered up to date for a copy that is not based on the head.");
     } else if (answer.contains("mergeId")) {
         const auto after = copy_of(player);
-        expect(after.set == before.set && after.set_bytes == before.set_bytes,
-               "A merge that waits for answers changed the set.");
+        expect(
+            after.set == before.set && (after.set_bytes == before.set_bytes || saved_during(player, after.set_bytes)),
+            "A merge that waits for answers changed the set.");
         expect(after.state.base_version_id == before.state.base_version_id,
                "A merge that waits for answers moved the copy to another version.");
         // Asked again after some answers, the same merge waits for the rest.
@@ -89,8 +92,20 @@ void Simulation::check_merged(Player& player, const Copy& before, const json::Va
            "After the merge, the copy's base is not the head's set.");
     expect(player.computer->opener.paths.last() == after.set, "The merged set was not opened.");
 
-    // Edits only ever add tracks, so a merge that drops one has lost someone's work.
+    // Undo goes back to the set as the merge left or took it: a merge beside it leaves it be with whatever Live saves
+    // there, and a merge in place takes in what Live saved before the comparison.
+    auto undo_to = before;
     const auto merged_tracks = tracks_of(after.set_bytes);
+    for (const auto& [set, saved] : player.live.saved_during) {
+        const bool taken_in = std::ranges::find(merged_tracks, tracks_of(saved).back()) != merged_tracks.end();
+        if (set == before.set && (after.set != before.set || taken_in)) undo_to.set_bytes = saved;
+    }
+    // Live may have saved over the merged set before loading it, which takes the merge back once its report comes.
+    if (saved_during(player, after.set_bytes)) {
+        player.merges.push_back(undo_to);
+        return;
+    }
+    // Edits only ever add tracks, so a merge that drops one has lost someone's work.
     const auto head_set = set_of_version(head.id);
     for (const auto* side : {&before.set_bytes, &head_set}) {
         for (const auto& track : tracks_of(*side)) {
@@ -98,7 +113,34 @@ void Simulation::check_merged(Player& player, const Copy& before, const json::Va
                    formatted("The merge lost the track {}.", track));
         }
     }
-    player.merges.push_back(before);
+    player.merges.push_back(undo_to);
+    merged_tracks_ = merged_tracks;
+}
+
+void Simulation::check_saves_during_merge(Player& player, const std::vector<std::string>& merged_tracks) {
+    for (const auto& [set, saved] : player.live.saved_during) {
+        const auto tracks = tracks_of(saved);
+        const bool merged = std::ranges::find(merged_tracks, tracks.back()) != merged_tracks.end();
+        expect(merged || is_drafted(player, saved),
+               formatted("A merge answered success, and the set that Live saved meanwhile is neither in it nor "
+                         "drafted:\n{}",
+                         saved));
+    }
+}
+
+bool Simulation::saved_during(const Player& player, const std::string& set) const {
+    return std::ranges::find(player.live.saved_during, set, &LiveSave::bytes) != player.live.saved_during.end();
+}
+
+bool Simulation::is_drafted(Player& player, const std::string& set) {
+    const auto drafts = collab::layout::drafts_dir(player.computer->project(id_).folder);
+    if (std::filesystem::is_directory(drafts)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(drafts)) {
+            if (entry.is_regular_file() && contents_of(entry.path()) == set) return true;
+        }
+    }
+    return std::ranges::any_of(world_.service.drafts(id_),
+                               [&](const auto& draft) { return set_of_version(draft.id) == set; });
 }
 
 void Simulation::check_undone(Player& player, const Result<json::Value>& answer) {
@@ -117,7 +159,8 @@ void Simulation::check_undone(Player& player, const Result<json::Value>& answer)
                after.state.base_number == before.state.base_number,
            "Undo did not go back to the version from before the merge.");
     expect(after.state.set_name == before.state.set_name, "Undo did not go back to the set from before the merge.");
-    expect(after.set_bytes == before.set_bytes, "Undo did not bring back the set as it was before the merge.");
+    expect(after.set_bytes == before.set_bytes || saved_during(player, after.set_bytes),
+           "Undo did not bring back the set as it was before the merge.");
 }
 
 void Simulation::check_files(Player& player, const sandbox::Version& version) {
@@ -140,8 +183,14 @@ void Simulation::check_no_set_lost(bool finally) {
     std::vector<std::unordered_set<std::string>> in_folders;
     for (auto& player : players_) in_folders.push_back(sets_below(player.computer->project(id_).folder, finally));
 
+    const auto holds_its_track = [&](const Saved& saved) {
+        const auto track = "track " + tracks_of(saved.bytes).back() + "\n";
+        const auto holds = [&](const std::string& set) { return set.contains(track); };
+        return std::ranges::any_of(on_service, holds) || std::ranges::any_of(in_folders.at(saved.player), holds);
+    };
     for (const auto& saved : saved_) {
         if (on_service.contains(saved.bytes) || in_folders.at(saved.player).contains(saved.bytes)) continue;
+        if (saved.may_be_superseded && holds_its_track(saved)) continue;
         throw Broken(formatted("The set that {} saved at step {} is lost:\n{}", players_.at(saved.player).name,
                                saved.step, saved.bytes));
     }

@@ -34,6 +34,10 @@ struct Stage {
     std::function<bool(Stage&, const json::Value& answer)> holds = [](Stage&, const json::Value&) { return true; };
     /// Whether the flow, once it has done its work, answers a success when it runs again.
     bool repeatable = true;
+    /// Whether the flow replaces the set at the user's word without reading it first, as going back from a merge or
+    /// switching to the room's version does. A save that Live made before the set was replaced is then kept exactly
+    /// among the kept copies, as all else that the set held, and nothing drafts it.
+    bool replaces_unread = false;
     /// What holds after a run that no fault hit, beyond `done`.
     std::function<bool(Stage&)> as_planned = [](Stage&) { return true; };
 
