@@ -18,7 +18,7 @@
 #include "faults/support/simulation_log.h"
 #include "faults/support/simulation_weather.h"
 #include "json/value.h"
-#include "os/support/calls_on_this_thread.h"
+#include "os/watch/calls_on_this_thread.h"
 
 namespace tessolar::test::simulation {
 

@@ -8,7 +8,7 @@
 #include "collab/review/reviews.h"
 #include "collab/support/band.h"
 #include "os/file_system.h"
-#include "os/support/calls_on_this_thread.h"
+#include "os/watch/calls_on_this_thread.h"
 
 namespace tessolar::test {
 namespace {

@@ -6,7 +6,7 @@
 #define _GNU_SOURCE
 #endif
 
-#include "os/support/calls_on_this_thread.h"
+#include "os/watch/calls_on_this_thread.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -166,8 +166,7 @@ ssize_t write(int descriptor, const void* bytes, size_t count) {
     return real(descriptor, bytes, count);
 }
 
-// Weak, as is `rename`: a test program with stand-ins of its own for them, such as the durability tests', keeps those.
-__attribute__((weak)) int fsync(int descriptor) {
+int fsync(int descriptor) {
     NEXT(fsync);
     show_on("fsync", descriptor);
     return real(descriptor);
@@ -185,7 +184,7 @@ ssize_t copy_file_range(int from, off64_t* from_offset, int to, off64_t* to_offs
     return real(from, from_offset, to, to_offset, count, flags);
 }
 
-__attribute__((weak)) int rename(const char* from, const char* to) {
+int rename(const char* from, const char* to) {
     NEXT(rename);
     show("rename", to, from);
     return real(from, to);
