@@ -121,12 +121,17 @@ Result<> require_no_save_meanwhile(Collab& collab, const Project& before, const 
 }
 
 /// Live may also save the set after the merged one took its place and before the link hears that we wrote it, when its
-/// report would pass for ours. Then that save is in place already.
+/// report would pass for ours. Then that save is in place already. What we wrote is the merged set, or what keeping
+/// it inside the project made of it.
 Result<> require_no_save_since_swap(Collab& collab, const Project& before, const PendingMerge& merge,
-                                    const Path& merged_set) {
-    TRY_ASSIGN(const auto written, sha256_file(merged_set));
+                                    const Path& merged_set, const std::optional<std::string>& repacked_sha256) {
+    auto written = repacked_sha256;
+    if (!written) {
+        TRY_ASSIGN(const auto merged, sha256_file(merged_set));
+        written = merged.sha256;
+    }
     TRY_ASSIGN(const auto in_place, sha256_file(project_set(before.folder, before.state)));
-    if (in_place.sha256 == written.sha256) return {};
+    if (in_place.sha256 == *written) return {};
 
     TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
     return take_back_around_save(collab, before, merge);
@@ -147,7 +152,8 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
 
     TRY_ASSIGN(auto state,
                place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge, note_placing));
-    TRY(keep_set_inside(collab, state.project_id, project.folder, project_set(project.folder, state)));
+    TRY_ASSIGN(const auto repacked,
+               keep_set_inside(collab, state.project_id, project.folder, project_set(project.folder, state)));
     expect_own_write(collab.link, project_set(project.folder, state), merge_writer(merge.id));
     // The same merge may be the one run again, with the user's answers.
     if (cut_off && cut_off->record.merge_id != merge.id) {
@@ -155,7 +161,7 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
     }
     if (!kept.record.new_set) {
         TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
-        TRY(require_no_save_since_swap(collab, project, merge, merged_set));
+        TRY(require_no_save_since_swap(collab, project, merge, merged_set, repacked));
     }
     return state;
 }

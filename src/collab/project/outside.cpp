@@ -7,6 +7,7 @@
 #include "collab/events.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
+#include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
@@ -62,17 +63,19 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
     return packing;
 }
 
-Result<> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set) {
+Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
+                                                   const Path& set) {
     // Not in the folder's hidden state: the read-only copy of a version has none.
     const auto inside = os::Temporary::file(collab.places.temporary / to_path(formatted("inside-{}.als", random_id())));
     if (const auto made = os::create_folders(inside.path().parent_path()); !made) return fail(made.error().text);
     TRY_ASSIGN(const auto packing,
                pack_into_project(collab, set, folder, inside.path(), std::nullopt, SetAuthor::other_member));
-    if (packing.left_out.empty()) return {};
+    if (packing.left_out.empty()) return std::nullopt;
 
+    TRY_ASSIGN(const auto written, sha256_file(inside.path()));
     TRY(os::write_file_atomic(inside.path(), set));
     tell_left_out(collab, project_id, packing.left_out);
-    return {};
+    return written.sha256;
 }
 
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out) {

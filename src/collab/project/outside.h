@@ -37,7 +37,9 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
 
 /// Makes a set that another member made, just written to `set` in its project folder, refer to nothing outside that
 /// folder, so that neither Live nor a later save of the user's reaches such a file. Call it before Live opens the set.
-Result<> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set);
+/// Answers the hash of what it wrote in the set's place, none when the set stays as it was.
+Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
+                                                   const Path& set);
 
 /// Tells the user which files stay missing, and why.
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out);

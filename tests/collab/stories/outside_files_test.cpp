@@ -72,6 +72,17 @@ TEST_F(OutsideFiles, AMergeTakesNoFileFromOutsideOnAnotherMembersWord) {
     expect_secret_kept(bo);
 }
 
+TEST_F(OutsideFiles, AMergeInPlaceThatLeavesTheFileOutIsNoSaveOfLive) {
+    work_in_place(bo);
+    publish_reference();
+    edit(bo, "melody", "Bo's tune");
+
+    const auto merged = get_changes(bo);
+    EXPECT_EQ(merged["number"], 2);
+    EXPECT_EQ(merged["setName"], "Song.als");
+    expect_secret_kept(bo);
+}
+
 TEST_F(OutsideFiles, ASampleThatTheUserAddsFromOutsideIsStillShared) {
     publish_reference();
     get_changes(bo);
