@@ -55,7 +55,8 @@ Result<> MissingFiles::look_at(const service::DownloadFile& file) {
 }
 
 bool MissingFiles::lacks(std::string_view path) const {
-    return std::ranges::any_of(missing_, [&](const File& file) { return file.listed.path == path; });
+    const auto target = safe_join(folder_, path);
+    return target && keys_.contains(path_key(*target));
 }
 
 Result<> sync_version_files(Collab& collab, std::string_view project_id, const Path& folder, HashCache& cache,

@@ -42,6 +42,7 @@ public:
     /// listed twice counts once.
     Result<> look_at(const service::DownloadFile& file);
 
+    /// Whether the file at that path of the list was found missing, its name compared as the folder compares names.
     [[nodiscard]] bool lacks(std::string_view path) const;
     [[nodiscard]] std::span<const File> files() const { return missing_; }
     [[nodiscard]] std::size_t listed() const { return listed_; }
