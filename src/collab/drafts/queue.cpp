@@ -12,8 +12,7 @@ Queue read_queue(const Path& folder) {
 }
 
 Result<Queue> load_queue(const Path& folder) {
-    TRY_ASSIGN(auto found, find_record<Queue>(layout::queue_file(folder)));
-    return std::move(found.record).value_or(Queue{});
+    return find_record_or_empty<Queue>(layout::queue_file(folder));
 }
 
 Result<> change_queue(const Path& folder, const std::function<void(Queue&)>& change) {

@@ -22,8 +22,7 @@ using service::ApiError;
 /// What the draft changed, for the version's history. A diff that is missing or damaged only leaves the history
 /// without the details; one that cannot be read just now may be later, so the draft waits.
 Result<json::Value> read_diff(const Path& folder, const Item& draft) {
-    TRY_ASSIGN(auto found, find_record<json::Value>(join_rel(folder, draft.diff)));
-    return std::move(found.record).value_or(json::Value{});
+    return find_record_or_empty<json::Value>(join_rel(folder, draft.diff));
 }
 
 json::Value draft_body(const State& state, const Item& draft, const engine::Manifest& manifest, json::Value diff) {

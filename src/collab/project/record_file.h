@@ -42,6 +42,14 @@ Result<os::Found<T>> find_record(const Path& file) {
     return os::find_record<T>(file, [](std::string_view text) { return json::from_text<T>(text); });
 }
 
+/// For a record that the flow can do without: missing and damaged read as an empty `T`, and one that cannot be read
+/// just now is a failure. Nothing is set aside, as nothing replaces it here.
+template <class T>
+Result<T> find_record_or_empty(const Path& file) {
+    TRY_ASSIGN(auto found, find_record<T>(file));
+    return std::move(found.record).value_or(T{});
+}
+
 /// For a record that must be there: missing, unreadable and damaged are all failures, and nothing replaces it.
 template <class T>
 Result<T> read_record(const Path& file) {

@@ -19,8 +19,7 @@ auto carried_item_key(const json::Value& entry) {
 }  // namespace
 
 Result<std::vector<json::Value>> read_carried_list(const Path& folder) {
-    TRY_ASSIGN(auto found, find_record<json::Array>(layout::carried_file(folder)));
-    return std::move(found.record).value_or(json::Array{});
+    return find_record_or_empty<json::Array>(layout::carried_file(folder));
 }
 
 Result<> add_carried_losses(const Path& folder, std::span<const json::Value> entries) {

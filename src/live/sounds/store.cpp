@@ -41,8 +41,7 @@ Result<SoundFile> store_sound_file(const Path& folder, const Path& audio) {
 }
 
 Result<SharedMap> load_shared_sounds(const Path& folder) {
-    TRY_ASSIGN(auto found, collab::find_record<SharedMap>(collab::layout::sounds_file(folder)));
-    return std::move(found.record).value_or(SharedMap{});
+    return collab::find_record_or_empty<SharedMap>(collab::layout::sounds_file(folder));
 }
 
 Result<SharedMap> read_shared_sounds_to_change(const Path& folder) {
