@@ -98,12 +98,50 @@ service::Blob blob_of(const UploadFile& file) {
     return {.sha256 = file.sha256, .size = file.size};
 }
 
+/// Offers distinct contents to storage, sends those it lacks and commits them. A content that a batch before this
+/// one sent is no longer lacking. `on_sent` hears how many have been sent so far.
+ApiResult<> send_batch(Collab& collab, service::ApiClient& client, const http::Client& storage,
+                       std::string_view project_id, std::span<const UploadFile> contents,
+                       const std::function<void(std::size_t)>& on_sent) {
+    std::vector<service::Blob> offered;
+    std::ranges::transform(contents, std::back_inserter(offered), blob_of);
+    TRY_ASSIGN(const auto wanted, service::api_post_check_blobs(client, project_id, offered));
+
+    std::vector<service::Blob> sent;
+    for (const auto& missing : wanted.missing) {
+        const auto file = std::ranges::find(contents, missing.sha256, &UploadFile::sha256);
+        if (file == contents.end()) continue;
+        TRY(send_content(collab.clock, storage, missing.upload_url, *file));
+        sent.push_back(blob_of(*file));
+        on_sent(sent.size());
+    }
+    if (!sent.empty()) TRY(service::api_post_commit_blobs(client, project_id, sent));
+    return {};
+}
+
+/// Calls `on_progress`, when there is one, with how far the upload is.
+struct Progress {
+    const UploadProgress& on_progress;
+    std::size_t total;
+
+    void operator()(std::size_t done) const {
+        if (on_progress) on_progress(done, total);
+    }
+};
+
 }  // namespace
 
-std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set,
-                                                 const engine::Manifest& manifest) {
-    std::vector<UploadFile> list{{.path = set, .sha256 = manifest.set.sha256, .size = manifest.set.size}};
-    for (const auto& file : manifest.files) {
+std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set, const engine::Manifest& manifest,
+                                                 std::size_t first, std::size_t count) {
+    std::vector<UploadFile> list;
+    const auto entries = manifest.files.size() + 1;
+    const auto end = std::min(entries, first + std::min(count, entries));
+    for (auto entry = first; entry < end; ++entry) {
+        if (entry == 0) {
+            list.push_back({.path = set, .sha256 = manifest.set.sha256, .size = manifest.set.size});
+            continue;
+        }
+        const auto& file = manifest.files[entry - 1];
         if (auto path = safe_join(folder, file.path); path && os::is_file(*path)) {
             list.push_back({.path = *std::move(path), .sha256 = file.sha256, .size = file.size});
         }
@@ -115,35 +153,32 @@ ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string
                          std::span<const UploadFile> files, const UploadProgress& on_progress) {
     const auto contents = distinct_contents(files);
     const http::Client storage(collab.service.http);
-    const auto report = [&](std::size_t done) {
-        if (on_progress) on_progress(done, contents.size());
-    };
+    const Progress report{on_progress, contents.size()};
 
     for (std::size_t first = 0; first < contents.size(); first += blob_check_batch) {
         const auto batch = std::span(contents).subspan(first, std::min(blob_check_batch, contents.size() - first));
-        std::vector<service::Blob> offered;
-        std::ranges::transform(batch, std::back_inserter(offered), blob_of);
-        TRY_ASSIGN(const auto wanted, service::api_post_check_blobs(client, project_id, offered));
-
-        std::vector<service::Blob> sent;
-        for (const auto& missing : wanted.missing) {
-            const auto file = std::ranges::find(batch, missing.sha256, &UploadFile::sha256);
-            if (file == batch.end()) continue;
-            TRY(send_content(collab.clock, storage, missing.upload_url, *file));
-            sent.push_back(blob_of(*file));
-            report(first + sent.size());
-        }
-
+        TRY(send_batch(collab, client, storage, project_id, batch, [&](std::size_t sent) { report(first + sent); }));
         report(first + batch.size());
-        if (!sent.empty()) TRY(service::api_post_commit_blobs(client, project_id, sent));
     }
     return {};
 }
 
 ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
                                  const Path& folder, const Path& set, const engine::Manifest& manifest) {
-    return upload_blobs(collab, client, project_id, upload_list_for_manifest(folder, set, manifest),
-                        [&](auto done, auto total) { emit_progress(collab, project_id, Step::upload, done, total); });
+    const http::Client storage(collab.service.http);
+    // Progress counts the list's entries: those that need nothing, as a file that is not in the folder, count as done.
+    const UploadProgress on_progress = [&](auto done, auto total) {
+        emit_progress(collab, project_id, Step::upload, done, total);
+    };
+    const Progress report{on_progress, manifest.files.size() + 1};
+
+    for (std::size_t first = 0; first < report.total; first += blob_check_batch) {
+        const auto contents =
+            distinct_contents(upload_list_for_manifest(folder, set, manifest, first, blob_check_batch));
+        TRY(send_batch(collab, client, storage, project_id, contents, [&](std::size_t sent) { report(first + sent); }));
+        report(std::min(first + blob_check_batch, report.total));
+    }
+    return {};
 }
 
 }  // namespace tessolar::collab

@@ -25,16 +25,19 @@ using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t tota
 /// The code of a failure that trying again cannot mend: the file no longer has the hash and size it is listed with.
 inline constexpr std::string_view file_changed_code = "file_changed";
 
-/// The set, then each of the manifest's files that is in the project folder.
+/// The entries from `first` on, `count` of them, of the list of the set and then the manifest's files; of those, the
+/// set and the files that are in the project folder.
 [[nodiscard]] std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set,
-                                                               const engine::Manifest& manifest);
+                                                               const engine::Manifest& manifest, std::size_t first = 0,
+                                                               std::size_t count = SIZE_MAX);
 
 /// Sends the contents that storage lacks, each once and with up to three attempts, and commits them. A content is
 /// hashed as it is sent, and one that has changed is neither completed nor committed. `on_progress` may be empty.
 service::ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string_view project_id,
                                   std::span<const UploadFile> files, const UploadProgress& on_progress = {});
 
-/// Uploads a set with its files, and shows the web application how far it is.
+/// Uploads a set with its files, and shows the web application how far it is. The files are listed a batch at a time,
+/// so that a large project's list is never held whole.
 service::ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
                                           const Path& folder, const Path& set, const engine::Manifest& manifest);
 

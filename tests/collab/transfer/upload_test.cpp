@@ -68,6 +68,26 @@ TEST_F(Upload, AsksInBatchesAndCommitsThoseThatSentAnything) {
     EXPECT_THAT(progress.back(), Pair(1001, 1001));
 }
 
+TEST_F(Upload, AProjectsSetAndFilesAreListedAndOfferedABatchAtATime) {
+    const auto set_bytes = song();
+    put_file(set, set_bytes);
+    engine::Manifest manifest{.set = {.path = "Song.als", .sha256 = sha256_hex(set_bytes), .size = set_bytes.size()}};
+    for (int number = 0; number < 600; ++number) {
+        const auto name = formatted("Samples/{}.wav", number);
+        const auto bytes = std::to_string(number);
+        put_file(folder / name, bytes);
+        manifest.files.push_back({.path = name, .sha256 = sha256_hex(bytes), .size = bytes.size()});
+    }
+    must(upload_set_and_files(ada.collab, ada.client, id, folder, set, manifest));
+
+    EXPECT_THAT(batch_sizes("*/blobs/check"), ElementsAre(500, 101));
+    EXPECT_TRUE(service.is_committed(id, sha256_hex(set_bytes)));
+    EXPECT_TRUE(service.is_committed(id, sha256_hex("599")));
+    const auto last = ada.events.payloads("collab://progress").back();
+    EXPECT_EQ(last["done"], 601U);
+    EXPECT_EQ(last["total"], 601U);
+}
+
 TEST_F(Upload, SendsNothingThatItWasNotGiven) {
     must(upload({}));
     EXPECT_TRUE(service.requests().empty());
@@ -151,6 +171,12 @@ TEST_F(Upload, TheListHoldsTheSetAndOnlyFilesOfTheFolder) {
     EXPECT_THAT(upload_list_for_manifest(folder, set, manifest),
                 ElementsAre(testing::Field(&UploadFile::path, set),
                             testing::Field(&UploadFile::path, folder / "Samples" / "kick.wav")));
+    // A batch at a time: the set is the list's first entry, and a window past its end is empty.
+    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 0, 1),
+                ElementsAre(testing::Field(&UploadFile::path, set)));
+    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 3, 2),
+                ElementsAre(testing::Field(&UploadFile::path, folder / "Samples" / "kick.wav")));
+    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 5, 500), testing::IsEmpty());
 }
 
 }  // namespace
