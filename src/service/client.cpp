@@ -39,12 +39,12 @@ ApiResult<> ApiClient::api_delete(std::string_view path) {
     return {};
 }
 
-ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view path, const json::Value& body) {
+ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view path, std::string body) {
     http::Request request{
         .method = method, .url = base_ + std::string(path), .headers = {{"Authorization", authorization_}}};
     if (method == http::Method::post) {
         request.headers.push_back({"Content-Type", "application/json"});
-        request.body = json::compact(body);
+        request.body = std::move(body);
     }
 
     auto response = agent_.send(std::move(request));

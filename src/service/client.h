@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "http/client.h"
 #include "json/read.h"
+#include "json/write.h"
 #include "service/error.h"
 #include "settings/account.h"
 
@@ -34,13 +35,19 @@ public:
 
     template <class Answer>
     ApiResult<Answer> api_post(std::string_view path, const json::Value& body) {
-        return exchange<Answer>(http::Method::post, path, body);
+        return exchange<Answer>(http::Method::post, path, json::compact(body));
+    }
+
+    /// The same with a body that is JSON text already.
+    template <class Answer>
+    ApiResult<Answer> api_post_text(std::string_view path, std::string body) {
+        return exchange<Answer>(http::Method::post, path, std::move(body));
     }
 
     /// Reads the answer into `answer` while it arrives.
     template <class Answer>
     ApiResult<> api_post_into(std::string_view path, const json::Value& body, Answer& answer) {
-        TRY_ASSIGN(auto response, send(http::Method::post, path, body));
+        TRY_ASSIGN(auto response, send(http::Method::post, path, json::compact(body)));
         return receive(std::move(response),
                        [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
     }
@@ -48,15 +55,15 @@ public:
     ApiResult<> api_delete(std::string_view path);
 
 private:
-    /// Sends the request, and turns everything but an answer below 400 into a failure.
-    ApiResult<http::Response> send(http::Method method, std::string_view path, const json::Value& body);
+    /// Sends the request, and turns everything but an answer below 400 into a failure. Only a POST has a body.
+    ApiResult<http::Response> send(http::Method method, std::string_view path, std::string body);
 
     /// `decode` is given the answer's body while it arrives, and tells whether it was what the caller expects.
     ApiResult<> receive(http::Response response, const std::function<bool(const json::Pieces&)>& decode);
 
     template <class Answer>
-    ApiResult<Answer> exchange(http::Method method, std::string_view path, const json::Value& body) {
-        TRY_ASSIGN(auto response, send(method, path, body));
+    ApiResult<Answer> exchange(http::Method method, std::string_view path, std::string body) {
+        TRY_ASSIGN(auto response, send(method, path, std::move(body)));
         Result<Answer> answer;
         TRY(receive(std::move(response), [&](const json::Pieces& pieces) {
             return (answer = json::from_pieces<Answer>(pieces)).has_value();

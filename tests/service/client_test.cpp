@@ -178,7 +178,7 @@ TEST_F(ServiceClient, TellsNoAnswerFromHalfAnAnswer) {
 TEST_F(ServiceClient, PassesOnTheFilesThatARefusalNames) {
     const auto refusal = [&](std::string_view details) {
         server.inject("*", fault::refuse(409, "files_removed", "No.", details));
-        return failure_of(api_post_version(client, project, json::Object{}));
+        return failure_of(api_post_version(client, project, "{}"));
     };
     EXPECT_THAT(error_paths(refusal(R"({"paths":["b.wav",7,"a.wav"]})")), ElementsAre("b.wav", "a.wav"));
     EXPECT_TRUE(error_paths(refusal(R"({"paths":"a.wav"})")).empty());

@@ -25,12 +25,12 @@ Result<json::Value> read_diff(const Path& folder, const Item& draft) {
     return find_record_or_empty<json::Value>(join_rel(folder, draft.diff));
 }
 
-json::Value draft_body(const State& state, const Item& draft, const engine::Manifest& manifest, json::Value diff) {
+std::string draft_body(const State& state, const Item& draft, const engine::Manifest& manifest, json::Value diff) {
     const auto parent_id = draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id));
     const engine::EngineDiff changes{draft.summary, std::move(diff)};
     auto body = version_body(VersionKind::draft, manifest, main_set_name(state));
     add_history(body, parent_id, draft.second_parent_id, changes);
-    return body;
+    return json::compact(body);
 }
 
 service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,

@@ -38,9 +38,9 @@ service::ApiResult<service::Created> post_first_version(Collab& collab, service:
                                                         const PackedSet& set) {
     TRY(upload_set_and_files(collab, client, project_id, folder, set.path, set.manifest));
     auto body = version_body(VersionKind::main, set.manifest, set.manifest.set.path);
-    body.set("note", "First version");
-    body.set("parentId", nullptr);
-    return api_post_version(client, project_id, body);
+    body.note = "First version";
+    body.parent_id = json::Value(nullptr);
+    return api_post_version(client, project_id, json::compact(body));
 }
 
 /// Answers the state of the owner's copy. A project that did not get its first version is deleted again.

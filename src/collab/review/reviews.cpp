@@ -78,7 +78,7 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
 }
 
 /// Packs the preview as the listener left it, uploads it, and makes the body of its version.
-Result<json::Value> prepare_accepted_version(Collab& collab, service::ApiClient& client, const Project& project,
+Result<std::string> prepare_accepted_version(Collab& collab, service::ApiClient& client, const Project& project,
                                              const PendingMerge& review, std::string_view note) {
     const auto& [folder, state] = project;
     const auto dir = review.dir();
@@ -93,11 +93,11 @@ Result<json::Value> prepare_accepted_version(Collab& collab, service::ApiClient&
     tell_left_out(collab, state.project_id, packing.left_out);
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, dir.head_set(), accepted));
 
-    auto body = version_body(VersionKind::main, manifest, main_set_name(state));
+    auto body = version_body(VersionKind::main, std::move(manifest), main_set_name(state));
     add_history(body, review.plan.head_id, review.plan.draft_id, diff);
-    body.set("note", note_to_send(note.empty() ? review.plan.review_note.value_or("") : note));
-    body.set("reviewId", review.id);
-    return body;
+    body.note = note_to_send(note.empty() ? review.plan.review_note.value_or("") : note);
+    body.review_id = review.id;
+    return json::compact(body);
 }
 
 Result<json::Value> listen_again(Collab& collab, std::string_view project_id, std::string_view review_id) {
@@ -154,8 +154,8 @@ Result<json::Value> review_accept(Collab& collab, std::string_view project_id, s
     TRY_ASSIGN(const auto preview, preview_set(review));
     // Live may save the preview while it is packed and sent, and the project's lock does not stop it.
     const auto packed = os::file_mark(preview);
-    TRY_ASSIGN(const auto body, prepare_accepted_version(collab, client, project, review, trim(note)));
-    const auto version = api_post_version(client, project_id, body);
+    TRY_ASSIGN(auto body, prepare_accepted_version(collab, client, project, review, trim(note)));
+    const auto version = api_post_version(client, project_id, std::move(body));
     if (version) std::ignore = end_review(collab, project.folder, review_id, packed);
     lock.unlock();
 

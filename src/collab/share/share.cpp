@@ -92,7 +92,7 @@ Result<> protect_plugin_data(Collab& collab, service::ApiClient& client, const P
 }
 
 /// Makes the body of the offer's version, and sees to it that storage has all that the body names.
-Result<json::Value> prepare_version(Collab& collab, service::ApiClient& client, const Project& project,
+Result<std::string> prepare_version(Collab& collab, service::ApiClient& client, const Project& project,
                                     const Offer& offer, VersionKind kind, std::string_view note) {
     const auto& [set, manifest] = offer.content.set;
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, layout::base_set(project.folder), set));
@@ -106,8 +106,8 @@ Result<json::Value> prepare_version(Collab& collab, service::ApiClient& client, 
 
     auto body = version_body(kind, manifest, main_set_name(project.state));
     add_history(body, offer.head.id, offer.draft_id, diff);
-    body.set("note", note_to_send(note));
-    return body;
+    body.note = note_to_send(note);
+    return json::compact(body);
 }
 
 /// The state goes last. Until it is written this copy is merely behind, and getting changes mends the rest.
@@ -125,8 +125,8 @@ Result<> make_base(const Project& project, const Offer& offer, const service::Cr
 
 Result<json::Value> add_to_main(Collab& collab, service::ApiClient& client, const Project& project, const Offer& offer,
                                 std::string_view note) {
-    TRY_ASSIGN(const auto body, prepare_version(collab, client, project, offer, VersionKind::main, trim(note)));
-    const auto version = api_post_version(client, project.state.project_id, body);
+    TRY_ASSIGN(auto body, prepare_version(collab, client, project, offer, VersionKind::main, trim(note)));
+    const auto version = api_post_version(client, project.state.project_id, std::move(body));
     if (!version) return answer_to_refusal(version.error());
 
     TRY(make_base(project, offer, *version));
@@ -145,8 +145,8 @@ Result<json::Value> keep_next_to_main(Collab& collab, service::ApiClient& client
     }
 
     const auto note = live_work_note(offer.head.number, offer.content.lost);
-    TRY_ASSIGN(const auto body, prepare_version(collab, client, project, offer, VersionKind::kept, note));
-    const auto version = api_post_version(client, project.state.project_id, body);
+    TRY_ASSIGN(auto body, prepare_version(collab, client, project, offer, VersionKind::kept, note));
+    const auto version = api_post_version(client, project.state.project_id, std::move(body));
     if (!version) return answer_to_refusal(version.error());
 
     write_hint(record_file, Kept{.fp = fp, .head = offer.head.id, .number = version->number});

@@ -1,5 +1,7 @@
 #include "collab/versions/body.h"
 
+#include <utility>
+
 #include "base/unicode.h"
 
 namespace tessolar::collab {
@@ -15,21 +17,18 @@ std::string_view name_of(VersionKind kind) {
 
 }  // namespace
 
-json::Value version_body(VersionKind kind, engine::Manifest manifest, const std::string& set_name) {
+NewVersion version_body(VersionKind kind, engine::Manifest manifest, const std::string& set_name) {
     manifest.set.path = set_name;
-    return json::Object{
-        {"kind", name_of(kind)},
-        {"manifest", manifest},
-        {"set", json::Object{{"name", set_name}, {"sha256", manifest.set.sha256}, {"size", manifest.set.size}}},
-    };
+    VersionSet set{.name = set_name, .sha256 = manifest.set.sha256, .size = manifest.set.size};
+    return {.kind = std::string(name_of(kind)), .manifest = std::move(manifest), .set = std::move(set)};
 }
 
-void add_history(json::Value& body, std::string_view parent_id, const std::optional<std::string>& second_parent_id,
+void add_history(NewVersion& body, std::string_view parent_id, const std::optional<std::string>& second_parent_id,
                  const engine::EngineDiff& changes) {
-    body.set("parentId", parent_id);
-    body.set("secondParentId", second_parent_id);
-    body.set("summary", truncate_text(changes.summary, summary_max));
-    body.set("changes", changes.diff);
+    body.parent_id = parent_id;
+    body.second_parent_id = second_parent_id ? json::Value(*second_parent_id) : json::Value(nullptr);
+    body.summary = truncate_text(changes.summary, summary_max);
+    body.changes = changes.diff;
 }
 
 std::string note_to_send(std::string_view note) {

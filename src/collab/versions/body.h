@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/commands.h"
+#include "engine/manifest.h"
+#include "json/record.h"
 #include "json/value.h"
 
 /// The request body of a new version, which drafts, shares, reviews and new projects all post.
@@ -18,11 +20,48 @@ enum class VersionKind : std::uint8_t {
     draft,
 };
 
+/// The set as the service names it.
+struct VersionSet {
+    std::string name;
+    std::string sha256;
+    std::uint64_t size = 0;
+};
+constexpr auto describe(json::Tag<VersionSet>) {
+    return json::record("VersionSet", json::required("name", &VersionSet::name),
+                        json::required("sha256", &VersionSet::sha256), json::required("size", &VersionSet::size));
+}
+
+/// A record rather than a `json::Value`, so that a large project's manifest is written out as it stands instead of
+/// being built again as a tree first. What is none is left out.
+struct NewVersion {
+    std::string kind;
+    engine::Manifest manifest;
+    VersionSet set;
+    std::optional<json::Value> parent_id;  ///< Null for a project's first version.
+    std::optional<json::Value> second_parent_id;
+    std::optional<std::string> summary;
+    std::optional<json::Value> changes;
+    std::optional<std::string> note;
+    std::optional<std::string> review_id;
+};
+constexpr auto describe(json::Tag<NewVersion>) {
+    return json::record("NewVersion",                                                            //
+                        json::required("kind", &NewVersion::kind),                               //
+                        json::required("manifest", &NewVersion::manifest),                       //
+                        json::required("set", &NewVersion::set),                                 //
+                        json::optional("parentId", &NewVersion::parent_id).omitted_when_none(),  //
+                        json::optional("secondParentId", &NewVersion::second_parent_id).omitted_when_none(),
+                        json::optional("summary", &NewVersion::summary).omitted_when_none(),  //
+                        json::optional("changes", &NewVersion::changes).omitted_when_none(),  //
+                        json::optional("note", &NewVersion::note).omitted_when_none(),        //
+                        json::optional("reviewId", &NewVersion::review_id).omitted_when_none());
+}
+
 /// What every version has. On the service the set goes by `set_name`, whatever its file is called here.
-[[nodiscard]] json::Value version_body(VersionKind kind, engine::Manifest manifest, const std::string& set_name);
+[[nodiscard]] NewVersion version_body(VersionKind kind, engine::Manifest manifest, const std::string& set_name);
 
 /// Adds what every version but a project's first has: where it comes from, and what it changes.
-void add_history(json::Value& body, std::string_view parent_id, const std::optional<std::string>& second_parent_id,
+void add_history(NewVersion& body, std::string_view parent_id, const std::optional<std::string>& second_parent_id,
                  const engine::EngineDiff& changes);
 
 /// The note of a version or review, cut to the length that the service takes.
