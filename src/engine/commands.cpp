@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "base/text.h"
+#include "engine/answer_head.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "os/atomic_write.h"
@@ -13,10 +14,20 @@
 namespace tessolar::engine {
 namespace {
 
+/// The answer's text, unless it reports that the command failed.
+Result<std::string> successful_answer(Engine& engine, const Arguments& arguments) {
+    TRY_ASSIGN(auto answer, engine.run_engine(arguments));
+    TRY_ASSIGN(const auto head, read_answer_head(answer));
+    if (head.status.value_or(nullptr) != json::Value("error")) return answer;
+    const auto message = head.message.value_or(nullptr).as_string();
+    return fail("The set engine could not do this: {}", message.value_or("unknown problem"));
+}
+
+/// Read straight from the text, so that a large answer is never held as a tree as well.
 template <class Answer>
 Result<Answer> ask(Engine& engine, const Arguments& arguments) {
-    TRY_ASSIGN(const auto answer, engine_command(engine, arguments));
-    auto record = json::from_value<Answer>(answer);
+    TRY_ASSIGN(const auto answer, successful_answer(engine, arguments));
+    auto record = json::from_text<Answer>(answer);
     if (!record) return fail("The set engine's answer has an unexpected shape ({}).", record.error());
     return record;
 }
@@ -53,9 +64,10 @@ Result<Answer> ask_with_lists(Engine& engine, Arguments arguments, const PluginL
 }  // namespace
 
 Result<json::Value> engine_command(Engine& engine, const Arguments& arguments) {
-    TRY_ASSIGN(auto answer, engine.run_engine(arguments));
-    if (answer["status"] != "error") return answer;
-    return fail("The set engine could not do this: {}", answer["message"].as_string().value_or("unknown problem"));
+    TRY_ASSIGN(const auto text, successful_answer(engine, arguments));
+    TRY_ASSIGN(auto answer, json::parse(text));
+    answer.take("id");
+    return answer;
 }
 
 Result<Fingerprint> engine_fingerprint(Engine& engine, const Path& set) {

@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "base/unicode.h"
+#include "engine/answer_head.h"
 #include "engine/locate.h"
 #include "engine/watchdog.h"
 #include "json/read.h"
@@ -29,11 +30,11 @@ void diagnose_time_out(const Arguments& arguments) {
 }
 
 /// The exit code means nothing: an engine that fails says so in its answer.
-Result<json::Value> answer_of(const os::Finished& run) {
-    auto answer = json::parse(run.output);
-    if (answer) return answer;
+Result<std::string> answer_of(os::Finished run) {
+    const auto head = read_answer_head(run.output);
+    if (head) return std::move(run.output);
     const auto errors = to_valid_utf8(run.errors);
-    return fail("The set engine answered something that is not JSON ({}); stderr: {}", answer.error(),
+    return fail("The set engine answered something that is not JSON ({}); stderr: {}", head.error(),
                 first_characters(errors, quoted_error_characters));
 }
 
@@ -41,7 +42,7 @@ Result<json::Value> answer_of(const os::Finished& run) {
 
 Engine::Engine(Options options, Clock& clock) : options_(std::move(options)), clock_(clock) {}
 
-Result<json::Value> Engine::run_engine(const Arguments& arguments) {
+Result<std::string> Engine::run_engine(const Arguments& arguments) {
     TRY_ASSIGN(const auto program, locate_engine(options_.program_folder));
     if (options_.one_shot) return run_engine_once(program, arguments);
 
@@ -106,17 +107,17 @@ Result<> Engine::start_session(const Path& program) {
     return fail(answer.error());
 }
 
-Result<json::Value> Engine::run_engine_once(const Path& program, const Arguments& arguments) {
+Result<std::string> Engine::run_engine_once(const Path& program, const Arguments& arguments) {
     TRY_ASSIGN(
         const auto child,
         start_process(
             {.program = program, .arguments = arguments, .output = os::Stream::pipe, .errors = os::Stream::pipe}));
     Watchdog watchdog(clock_, *child);
-    const auto run = child->finish();
+    auto run = child->finish();
     if (watchdog.finish()) return took_too_long();
     if (is_closing()) return closing();
     if (!run) return fail("The set engine did not start ({}).", run.error().text);
-    return answer_of(*run);
+    return answer_of(*std::move(run));
 }
 
 Result<std::shared_ptr<os::Child>> Engine::start_process(const os::Command& command) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/unicode.h"
+#include "engine/answer_head.h"
 #include "json/read.h"
 #include "json/write.h"
 
@@ -22,18 +23,18 @@ ServeSession::~ServeSession() {
     child_->kill();
 }
 
-Result<json::Value> ServeSession::serve_request(const Arguments& arguments) {
+Result<std::string> ServeSession::serve_request(const Arguments& arguments) {
     const auto id = ++last_id_;
     const json::Value request = json::Object{{"args", arguments}, {"id", id}};
     if (const auto sent = child_->input().write(json::compact(request) + '\n'); !sent) {
         return stopped(sent.error().text);
     }
 
-    TRY_ASSIGN(const auto line, read_answer_line());
-    auto answer = json::parse(line);
-    if (!answer) return fail("The set engine answered something that is not JSON ({}).", answer.error());
-    if (answer->take("id").as_u64() != id) return fail("The set engine answered another request.");
-    return answer;
+    TRY_ASSIGN(auto line, read_answer_line());
+    const auto head = read_answer_head(line);
+    if (!head) return fail("The set engine answered something that is not JSON ({}).", head.error());
+    if (head->id.value_or(nullptr).as_u64() != id) return fail("The set engine answered another request.");
+    return line;
 }
 
 Result<std::string> ServeSession::read_answer_line() {

@@ -57,8 +57,8 @@ TEST(EngineCommands, FailOnAnErrorOrAnAnswerOfAnotherShape) {
 
     EXPECT_EQ(failure_of(engine_fingerprint(engine, "s")), "The set engine could not do this: no such set");
     EXPECT_EQ(failure_of(engine_diff(engine, "a", "b")), "The set engine could not do this: unknown problem");
-    EXPECT_EQ(failure_of(engine_fingerprint(engine, "s")),
-              "The set engine's answer has an unexpected shape (missing field `set_fp`).");
+    EXPECT_THAT(failure_of(engine_fingerprint(engine, "s")),
+                StartsWith("The set engine's answer has an unexpected shape (missing field `set_fp` at line 1"));
     EXPECT_THAT(failure_of(engine_merge(engine, sides, "o", "Ben", {})),
                 StartsWith("The set engine's answer has an unexpected shape ("));
 }

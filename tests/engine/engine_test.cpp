@@ -7,6 +7,7 @@
 #include "base/threads.h"
 #include "engine/locate.h"
 #include "engine/support/scripted_engine.h"
+#include "json/read.h"
 #include "os/file_system.h"
 
 namespace tessolar::test {
@@ -23,11 +24,19 @@ json::Value echo_of(const engine::Arguments& arguments) {
     return json::Object{{"args", arguments}};
 }
 
+/// The engine's answer as a value, without the id of its request.
+Result<json::Value> run(engine::Engine& engine, const engine::Arguments& arguments) {
+    TRY_ASSIGN(const auto text, engine.run_engine(arguments));
+    TRY_ASSIGN(auto answer, json::parse(text));
+    answer.take("id");
+    return answer;
+}
+
 /// Runs "pack" on another thread, and does `meanwhile` once the script's last step, which hangs, has been reached.
 Result<json::Value> run_until_it_hangs(ScriptedEngine& scripted, const Script& script,
                                        const std::function<void()>& meanwhile) {
     Result<json::Value> answer;
-    ScopedThread command([&] { answer = scripted.engine.run_engine({"pack"}); });
+    ScopedThread command([&] { answer = run(scripted.engine, {"pack"}); });
     EXPECT_TRUE(eventually([&] { return scripted.requests().size() == script.size(); }));
     EXPECT_TRUE(scripted.clock.await_waiters());
     meanwhile();
@@ -41,7 +50,7 @@ TEST(Engine, OneProcessServesEveryThreadItsOwnAnswers) {
     run_parallel(4, [&] {
         for (int round = 0; round < 5; ++round) {
             const engine::Arguments arguments{"diff", formatted("Sång \"{}\"\n\\", next++)};
-            EXPECT_EQ(must(scripted.engine.run_engine(arguments)), echo_of(arguments));
+            EXPECT_EQ(must(run(scripted.engine, arguments)), echo_of(arguments));
         }
     });
 
@@ -53,10 +62,10 @@ TEST(Engine, OneProcessServesEveryThreadItsOwnAnswers) {
 
 TEST(Engine, StartsAgainWhenItDiedBetweenCommands) {
     ScriptedEngine scripted({"", "last"});
-    must(scripted.engine.run_engine({"pack"}));
+    must(run(scripted.engine, {"pack"}));
     ASSERT_TRUE(eventually([&] { return !scripted.any_process_runs(); }));
 
-    EXPECT_EQ(must(scripted.engine.run_engine({"diff"})), echo_of({"diff"}));
+    EXPECT_EQ(must(run(scripted.engine, {"diff"})), echo_of({"diff"}));
     EXPECT_THAT(scripted.history(), ElementsAre("serve version", "serve pack", "serve version", "serve diff"));
 }
 
@@ -65,15 +74,15 @@ TEST(Engine, TakesNoRubbishForAnAnswer) {
                                 "say {\"id\":2,\"x\":\"\xff\"}", "fail crashed"}) {
         SCOPED_TRACE(rubbish);
         ScriptedEngine scripted({"", rubbish});
-        EXPECT_EQ(must(scripted.engine.run_engine({"pack"})), echo_of({"pack"}));
+        EXPECT_EQ(must(run(scripted.engine, {"pack"})), echo_of({"pack"}));
         EXPECT_THAT(scripted.history(), ElementsAre("serve version", "serve pack", "serve version", "serve pack"));
     }
 }
 
 TEST(Engine, AfterTwoFailedAttemptsOnlyThatCommandGetsItsOwnProcess) {
     ScriptedEngine scripted({"", "say ?", "", "say ?"});
-    EXPECT_EQ(must(scripted.engine.run_engine({"pack"})), echo_of({"pack"}));
-    must(scripted.engine.run_engine({"diff"}));
+    EXPECT_EQ(must(run(scripted.engine, {"pack"})), echo_of({"pack"}));
+    must(run(scripted.engine, {"diff"}));
 
     EXPECT_THAT(scripted.history(), ElementsAre("serve version", "serve pack", "serve version", "serve pack",
                                                 "once pack", "serve version", "serve diff"));
@@ -82,9 +91,9 @@ TEST(Engine, AfterTwoFailedAttemptsOnlyThatCommandGetsItsOwnProcess) {
 TEST(Engine, WithoutServeModeEveryCommandGetsItsOwnProcess) {
     ScriptedEngine scripted({"fail unknown command", "", "fail " + std::string(1999, 'x') + "éé"});
     const engine::Arguments arguments{"pack", "Sång \"one\" two\\"};
-    EXPECT_EQ(must(scripted.engine.run_engine(arguments)), echo_of(arguments));
+    EXPECT_EQ(must(run(scripted.engine, arguments)), echo_of(arguments));
 
-    const auto failure = failure_of(scripted.engine.run_engine({"diff"}));
+    const auto failure = failure_of(run(scripted.engine, {"diff"}));
     EXPECT_THAT(failure, StartsWith("The set engine answered something that is not JSON ("));
     EXPECT_THAT(failure, testing::EndsWith("); stderr: " + std::string(1999, 'x') + "é"));
     EXPECT_THAT(scripted.history(), ElementsAre("serve version", "once pack", "once diff"));
@@ -102,7 +111,7 @@ TEST(Engine, EndsACommandThatHangsAndDoesNotRepeatIt) {
         EXPECT_EQ(failure_of(answer), too_long_text);
         EXPECT_EQ(scripted.requests().size(), script.size());
         EXPECT_FALSE(scripted.any_process_runs());
-        EXPECT_EQ(must(scripted.engine.run_engine({"diff"})), echo_of({"diff"}));
+        EXPECT_EQ(must(run(scripted.engine, {"diff"})), echo_of({"diff"}));
     }
 }
 
@@ -126,7 +135,7 @@ TEST(Engine, StoppingEndsACommandUnderWayAndStartsNoOtherProcess) {
         });
 
         EXPECT_EQ(failure_of(answer), closing_text);
-        EXPECT_EQ(failure_of(scripted.engine.run_engine({"diff"})), closing_text);
+        EXPECT_EQ(failure_of(run(scripted.engine, {"diff"})), closing_text);
         EXPECT_EQ(scripted.requests().size(), script.size());
     }
 }
@@ -134,7 +143,7 @@ TEST(Engine, StoppingEndsACommandUnderWayAndStartsNoOtherProcess) {
 TEST(Engine, AThreadThatIsToStopIsNotHeldByACommand) {
     ScriptedEngine scripted({"", "hang"});
     {
-        const ScopedThread command([&] { EXPECT_EQ(failure_of(scripted.engine.run_engine({"pack"})), closing_text); });
+        const ScopedThread command([&] { EXPECT_EQ(failure_of(run(scripted.engine, {"pack"})), closing_text); });
         ASSERT_TRUE(eventually([&] { return scripted.requests().size() == 2; }));
     }
     EXPECT_FALSE(scripted.any_process_runs());
@@ -143,7 +152,7 @@ TEST(Engine, AThreadThatIsToStopIsNotHeldByACommand) {
 TEST(Engine, OneShotModeNeverServesAndOutlastsAStop) {
     ScriptedEngine scripted({}, true);
     scripted.engine.stop_engine();
-    EXPECT_EQ(must(scripted.engine.run_engine({"pack"})), echo_of({"pack"}));
+    EXPECT_EQ(must(run(scripted.engine, {"pack"})), echo_of({"pack"}));
     EXPECT_THAT(scripted.history(), ElementsAre("once pack"));
 }
 
@@ -151,7 +160,7 @@ TEST(Engine, SaysSoWhenItIsNotInstalled) {
     const TempFolder folder;
     TestClock clock;
     engine::Engine engine({.program_folder = folder.path() / "app"}, clock);
-    EXPECT_THAT(failure_of(engine.run_engine({"pack"})), StartsWith("The set engine did not start ("));
+    EXPECT_THAT(failure_of(run(engine, {"pack"})), StartsWith("The set engine did not start ("));
 }
 
 TEST(LocateEngine, TakesTheNearestFile) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "base/result.h"
+#include "json/reader.h"
+#include "json/value.h"
+
+namespace tessolar::engine {
+
+/// The members that any answer of the engine may have beside its own. Reading them passes over the rest without
+/// keeping it, so that a large answer is held once, as its text, until it is read into what it answers.
+struct AnswerHead {
+    std::optional<json::Value> id;       ///< The request's, in serve mode.
+    std::optional<json::Value> status;   ///< "error" for a command that failed,
+    std::optional<json::Value> message;  ///< with why.
+};
+
+/// An answer in array form, as some merges give, has none of them.
+Result<void> read_into(json::Reader& reader, AnswerHead& head);
+
+/// Fails for a text that is not one JSON document.
+Result<AnswerHead> read_answer_head(std::string_view text);
+
+}  // namespace tessolar::engine
