@@ -1,6 +1,7 @@
 #include "collab/transfer/hash_cache.h"
 
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "base/sha256.h"
@@ -45,7 +46,10 @@ Result<FileHash> sha256_file(const Path& path) {
 }
 
 HashCache read_hash_cache(const Path& file) {
-    return {.file = file, .entries = read_hint<KnownMap>(file).value_or(KnownMap{})};
+    auto found = find_record<KnownMap>(file);
+    HashCache cache{.file = file, .may_replace = found && !found->is_damaged()};
+    if (found && found->record) cache.entries = *std::move(found->record);
+    return cache;
 }
 
 bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size) {
@@ -73,7 +77,14 @@ void remember_file_hash(HashCache& cache, const Path& path, const os::FileMark& 
 }
 
 void save_hash_cache(HashCache& cache) {
-    if (std::exchange(cache.changed, false)) write_hint(cache.file, cache.entries);
+    if (!std::exchange(cache.changed, false)) return;
+    // The way the file was found when it was read still holds, which spares a large project's cache a second reading.
+    // One that was damaged or could not be read is looked at again, to be set aside or left alone.
+    if (cache.may_replace) {
+        std::ignore = write_record(cache.file, cache.entries);
+    } else {
+        write_hint(cache.file, cache.entries);
+    }
 }
 
 }  // namespace tessolar::collab

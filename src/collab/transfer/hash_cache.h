@@ -25,6 +25,8 @@ struct HashCache {
     /// By `path_key`.
     KnownMap entries{};
     bool changed = false;
+    /// The file was whole or missing when it was read, and may be written over as it stands.
+    bool may_replace = false;
 };
 
 /// Empty when the file is missing, unreadable or damaged: without it, files are only hashed again.
