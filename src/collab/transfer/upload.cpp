@@ -1,10 +1,14 @@
 #include "collab/transfer/upload.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
+#include "base/guarded.h"
 #include "base/sha256.h"
+#include "base/threads.h"
 #include "collab/events.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
@@ -20,6 +24,8 @@ using service::ApiError;
 using service::ApiResult;
 
 constexpr std::size_t blob_check_batch = 500;
+/// Contents sent at once. Each is hashed on its way, which takes longer than loopback takes to carry it.
+constexpr std::size_t upload_workers = 4;
 
 std::unexpected<ApiError> upload_failed(std::string message) {
     return std::unexpected(ApiError{.error = "upload_failed", .message = std::move(message)});
@@ -98,6 +104,43 @@ service::Blob blob_of(const UploadFile& file) {
     return {.sha256 = file.sha256, .size = file.size};
 }
 
+/// What one batch has to send: each content that storage asked for, and where it goes.
+struct Wanted {
+    const UploadFile* file;
+    const std::string* url;
+};
+
+std::vector<Wanted> wanted_of(std::span<const UploadFile> contents, const std::vector<service::MissingBlob>& missing) {
+    std::vector<Wanted> wanted;
+    for (const auto& blob : missing) {
+        const auto file = std::ranges::find(contents, blob.sha256, &UploadFile::sha256);
+        if (file != contents.end()) wanted.push_back({.file = &*file, .url = &blob.upload_url});
+    }
+    return wanted;
+}
+
+/// Sends a few contents at once, as each is hashed on its way. The first failure stops the others from taking more,
+/// and is the result. `on_sent` hears, one call at a time, how many have been sent so far.
+ApiResult<> send_all(Collab& collab, const http::Client& storage, std::span<const Wanted> wanted,
+                     const std::function<void(std::size_t)>& on_sent) {
+    std::atomic<std::size_t> next = 0;
+    Guarded<std::size_t> sent{0};
+    Guarded<std::optional<ApiError>> first_failure;
+    const auto work = [&] {
+        for (auto index = next++; index < wanted.size() && !first_failure.lock()->has_value(); index = next++) {
+            if (auto done = send_content(collab.clock, storage, *wanted[index].url, *wanted[index].file)) {
+                const auto count = sent.lock();
+                on_sent(++*count);
+            } else if (const auto first = first_failure.lock(); !first->has_value()) {
+                *first = std::move(done).error();
+            }
+        }
+    };
+    run_parallel(std::min(upload_workers, wanted.size()), work);
+    if (auto failure = first_failure.copy()) return std::unexpected(*std::move(failure));
+    return {};
+}
+
 /// Offers distinct contents to storage, sends those it lacks and commits them. A content that a batch before this
 /// one sent is no longer lacking. `on_sent` hears how many have been sent so far.
 ApiResult<> send_batch(Collab& collab, service::ApiClient& client, const http::Client& storage,
@@ -105,18 +148,14 @@ ApiResult<> send_batch(Collab& collab, service::ApiClient& client, const http::C
                        const std::function<void(std::size_t)>& on_sent) {
     std::vector<service::Blob> offered;
     std::ranges::transform(contents, std::back_inserter(offered), blob_of);
-    TRY_ASSIGN(const auto wanted, service::api_post_check_blobs(client, project_id, offered));
+    TRY_ASSIGN(const auto asked, service::api_post_check_blobs(client, project_id, offered));
 
+    const auto wanted = wanted_of(contents, asked.missing);
+    if (wanted.empty()) return {};
+    TRY(send_all(collab, storage, wanted, on_sent));
     std::vector<service::Blob> sent;
-    for (const auto& missing : wanted.missing) {
-        const auto file = std::ranges::find(contents, missing.sha256, &UploadFile::sha256);
-        if (file == contents.end()) continue;
-        TRY(send_content(collab.clock, storage, missing.upload_url, *file));
-        sent.push_back(blob_of(*file));
-        on_sent(sent.size());
-    }
-    if (!sent.empty()) TRY(service::api_post_commit_blobs(client, project_id, sent));
-    return {};
+    for (const auto& [file, url] : wanted) sent.push_back(blob_of(*file));
+    return service::api_post_commit_blobs(client, project_id, sent);
 }
 
 /// Calls `on_progress`, when there is one, with how far the upload is.

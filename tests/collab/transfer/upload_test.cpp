@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "base/sha256.h"
 #include "collab/support/shared_song.h"
@@ -125,6 +127,38 @@ TEST_F(Upload, GivesUpAfterTheThirdWithItsReason) {
 
     must(os::remove_file(file.path));
     EXPECT_THAT(reason(), testing::StartsWith(formatted("Could not read {}: ", file.path)));
+    EXPECT_TRUE(service.requests("*/blobs/commit").empty());
+}
+
+TEST_F(Upload, SendsSeveralAtOnceAndCommitsNothingOnceOneFails) {
+    // Each body waits a little for another to arrive beside it, which one at a time never does.
+    struct InFlight {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int now = 0;
+        int most = 0;
+    };
+    const auto in_flight = std::make_shared<InFlight>();
+    service.inject(
+        "PUT *",
+        [in_flight](sandbox::Request& request, const sandbox::Handler& serve) {
+            {
+                std::unique_lock lock(in_flight->mutex);
+                in_flight->most = std::max(in_flight->most, ++in_flight->now);
+                in_flight->changed.notify_all();
+                in_flight->changed.wait_for(lock, 2s, [&] { return in_flight->most > 1; });
+            }
+            auto response = serve(request);
+            const std::scoped_lock lock(in_flight->mutex);
+            --in_flight->now;
+            return response;
+        },
+        sandbox::always());
+    const std::vector files{file_of("one"), file_of("two"), file_of("three"), file_of("gone")};
+    must(os::remove_file(files.back().path));
+
+    EXPECT_THAT(failure_of(upload(files)).message, testing::StartsWith("Could not read"));
+    EXPECT_GT(in_flight->most, 1);
     EXPECT_TRUE(service.requests("*/blobs/commit").empty());
 }
 
