@@ -57,12 +57,14 @@ void CrashReports::start_session() {
 void CrashReports::close_crash_reports() {
     {
         const auto state = state_.lock();
-        if (!is_reporting(*state)) return;
-        send_session(*state, "exited");
-        state->session.reset();
-        prepare_for_crash(*state);
+        if (is_reporting(*state)) {
+            send_session(*state, "exited");
+            state->session.reset();
+            prepare_for_crash(*state);
+        }
     }
-    sender_->flush(flush_limit);
+    // Also when reports were turned off meanwhile: a report already on its way then must not leave after the exit.
+    if (sender_) sender_->flush(flush_limit);
 }
 
 void CrashReports::set_crash_reports_enabled(bool on) {
