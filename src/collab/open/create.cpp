@@ -9,6 +9,7 @@
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/changes.h"
+#include "collab/transfer/hash_cache.h"
 #include "collab/transfer/upload.h"
 #include "collab/versions/body.h"
 #include "engine/commands.h"
@@ -33,10 +34,17 @@ Result<PackedSet> pack_into(Collab& collab, const Path& set, const Path& folder,
     return PackedSet{std::move(copy), std::move(packing.pack.manifest)};
 }
 
+/// Every file goes up to a new project, hashed on its way: the hash cache learns them all, and the first getting of
+/// changes need not read the whole project again.
 service::ApiResult<service::Created> post_first_version(Collab& collab, service::ApiClient& client,
                                                         std::string_view project_id, const Path& folder,
                                                         const PackedSet& set) {
-    TRY(upload_set_and_files(collab, client, project_id, folder, set.path, set.manifest));
+    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    TRY(upload_set_and_files(collab, client, project_id, folder, set.path, set.manifest,
+                             [&](const UploadFile& file, const os::FileMark& mark) {
+                                 remember_file_hash(cache, file.path, mark, file.sha256);
+                             }));
+    save_hash_cache(cache);
     auto body = version_body(VersionKind::main, set.manifest, set.manifest.set.path);
     body.note = "First version";
     body.parent_id = json::Value(nullptr);

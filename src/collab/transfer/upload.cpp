@@ -14,6 +14,7 @@
 #include "collab/project/record_file.h"
 #include "collab/transfer/attempts.h"
 #include "os/file.h"
+#include "os/file_mark.h"
 #include "os/file_system.h"
 #include "service/operations.h"
 
@@ -59,7 +60,10 @@ private:
     bool differs_ = false;
 };
 
-ApiResult<> put_content(const http::Client& storage, const std::string& url, const UploadFile& file) {
+/// Answers the file's mark when it went up untouched: its bytes then are those that were hashed on their way.
+ApiResult<std::optional<os::FileMark>> put_content(const http::Client& storage, const std::string& url,
+                                                   const UploadFile& file) {
+    const auto before = os::file_mark(file.path);
     auto reader = os::FileReader::open(file.path);
     if (!reader) return upload_failed(unreadable(file.path, reader.error()));
     const auto size = reader->size();
@@ -83,13 +87,14 @@ ApiResult<> put_content(const http::Client& storage, const std::string& url, con
     if (response->status() >= 400) {
         return upload_failed(formatted("Storage refused the upload ({}).", response->status()));
     }
-    return {};
+    return before == os::file_mark(file.path) ? before : std::nullopt;
 }
 
-ApiResult<> send_content(Clock& clock, const http::Client& storage, const std::string& url, const UploadFile& file) {
+ApiResult<std::optional<os::FileMark>> send_content(Clock& clock, const http::Client& storage, const std::string& url,
+                                                    const UploadFile& file) {
     return with_retries(
         clock, [&] { return put_content(storage, url, file); },
-        [](const ApiResult<>& sent) { return sent || sent.error().error == file_changed_code; });
+        [](const auto& sent) { return sent || sent.error().error == file_changed_code; });
 }
 
 std::vector<UploadFile> distinct_contents(std::span<const UploadFile> files) {
@@ -119,16 +124,22 @@ std::vector<Wanted> wanted_of(std::span<const UploadFile> contents, const std::v
     return wanted;
 }
 
+/// The mark that each wanted content's file bore while it went up untouched, in their order.
+using SentMarks = std::vector<std::optional<os::FileMark>>;
+
 /// Sends a few contents at once, as each is hashed on its way. The first failure stops the others from taking more,
 /// and is the result. `on_sent` hears, one call at a time, how many have been sent so far.
-ApiResult<> send_all(Collab& collab, const http::Client& storage, std::span<const Wanted> wanted,
-                     const std::function<void(std::size_t)>& on_sent) {
+ApiResult<SentMarks> send_all(Collab& collab, const http::Client& storage, std::span<const Wanted> wanted,
+                              const std::function<void(std::size_t)>& on_sent) {
     std::atomic<std::size_t> next = 0;
     Guarded<std::size_t> sent{0};
     Guarded<std::optional<ApiError>> first_failure;
+    // Each worker writes only the marks of the contents that it took.
+    SentMarks marks(wanted.size());
     const auto work = [&] {
         for (auto index = next++; index < wanted.size() && !first_failure.lock()->has_value(); index = next++) {
             if (auto done = send_content(collab.clock, storage, *wanted[index].url, *wanted[index].file)) {
+                marks[index] = *done;
                 const auto count = sent.lock();
                 on_sent(++*count);
             } else if (const auto first = first_failure.lock(); !first->has_value()) {
@@ -138,24 +149,29 @@ ApiResult<> send_all(Collab& collab, const http::Client& storage, std::span<cons
     };
     run_parallel(std::min(upload_workers, wanted.size()), work);
     if (auto failure = first_failure.copy()) return std::unexpected(*std::move(failure));
-    return {};
+    return marks;
 }
 
 /// Offers distinct contents to storage, sends those it lacks and commits them. A content that a batch before this
-/// one sent is no longer lacking. `on_sent` hears how many have been sent so far.
+/// one sent is no longer lacking. `on_sent` hears how many have been sent so far, and `on_hashed`, when given, of each
+/// file that went up hashed and untouched.
 ApiResult<> send_batch(Collab& collab, service::ApiClient& client, const http::Client& storage,
                        std::string_view project_id, std::span<const UploadFile> contents,
-                       const std::function<void(std::size_t)>& on_sent) {
+                       const std::function<void(std::size_t)>& on_sent, const HashedOnItsWay& on_hashed = {}) {
     std::vector<service::Blob> offered;
     std::ranges::transform(contents, std::back_inserter(offered), blob_of);
     TRY_ASSIGN(const auto asked, service::api_post_check_blobs(client, project_id, offered));
 
     const auto wanted = wanted_of(contents, asked.missing);
     if (wanted.empty()) return {};
-    TRY(send_all(collab, storage, wanted, on_sent));
+    TRY_ASSIGN(const auto marks, send_all(collab, storage, wanted, on_sent));
     std::vector<service::Blob> sent;
     for (const auto& [file, url] : wanted) sent.push_back(blob_of(*file));
-    return service::api_post_commit_blobs(client, project_id, sent);
+    TRY(service::api_post_commit_blobs(client, project_id, sent));
+    for (std::size_t index = 0; index < wanted.size() && on_hashed; ++index) {
+        if (marks[index]) on_hashed(*wanted[index].file, *marks[index]);
+    }
+    return {};
 }
 
 /// Calls `on_progress`, when there is one, with how far the upload is.
@@ -203,7 +219,8 @@ ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string
 }
 
 ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
-                                 const Path& folder, const Path& set, const engine::Manifest& manifest) {
+                                 const Path& folder, const Path& set, const engine::Manifest& manifest,
+                                 const HashedOnItsWay& on_hashed) {
     const http::Client storage(collab.service.http);
     // Progress counts the list's entries: those that need nothing, as a file that is not in the folder, count as done.
     const UploadProgress on_progress = [&](auto done, auto total) {
@@ -214,7 +231,8 @@ ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std
     for (std::size_t first = 0; first < report.total; first += blob_check_batch) {
         const auto contents =
             distinct_contents(upload_list_for_manifest(folder, set, manifest, first, blob_check_batch));
-        TRY(send_batch(collab, client, storage, project_id, contents, [&](std::size_t sent) { report(first + sent); }));
+        const auto on_sent = [&](std::size_t sent) { report(first + sent); };
+        TRY(send_batch(collab, client, storage, project_id, contents, on_sent, on_hashed));
         report(std::min(first + blob_check_batch, report.total));
     }
     return {};

@@ -9,6 +9,7 @@
 
 #include "collab/collab.h"
 #include "engine/manifest.h"
+#include "os/file_mark.h"
 #include "service/client.h"
 
 namespace tessolar::collab {
@@ -21,6 +22,8 @@ struct UploadFile {
 };
 
 using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+/// Hears of a file that went up with the mark that it bore all the while, so that its hash holds for that mark.
+using HashedOnItsWay = std::function<void(const UploadFile& file, const os::FileMark& mark)>;
 
 /// The code of a failure that trying again cannot mend: the file no longer has the hash and size it is listed with.
 inline constexpr std::string_view file_changed_code = "file_changed";
@@ -37,8 +40,9 @@ service::ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, st
                                   std::span<const UploadFile> files, const UploadProgress& on_progress = {});
 
 /// Uploads a set with its files, and shows the web application how far it is. The files are listed a batch at a time,
-/// so that a large project's list is never held whole.
+/// so that a large project's list is never held whole. `on_hashed`, when given, hears of each file that was sent.
 service::ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std::string_view project_id,
-                                          const Path& folder, const Path& set, const engine::Manifest& manifest);
+                                          const Path& folder, const Path& set, const engine::Manifest& manifest,
+                                          const HashedOnItsWay& on_hashed = {});
 
 }  // namespace tessolar::collab

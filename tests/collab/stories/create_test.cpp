@@ -1,8 +1,11 @@
 #include "collab/open/create.h"
 
+#include "base/sha256.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
 #include "collab/support/band.h"
+#include "collab/transfer/hash_cache.h"
+#include "os/file_mark.h"
 #include "os/file_system.h"
 
 namespace tessolar::test {
@@ -58,6 +61,17 @@ TEST_F(Creating, SharesACopyOfTheSetAndOpensIt) {
     EXPECT_THAT(ada.opener.paths.all(), ElementsAre(ada.set_of(id)));
     EXPECT_THAT(ada.progress_steps(), ElementsAre("upload"));
     EXPECT_THAT(names_in(desk), ElementsAre("Idea.ALS", "Samples"));
+}
+
+TEST_F(Creating, WhatWentUpHashedIsKnownWithoutBeingReadAgain) {
+    const auto id = must(create("Song"))["projectId"].text();
+
+    const auto folder = ada.project(id).folder;
+    const auto cache = collab::read_hash_cache(collab::layout::hash_cache_file(folder));
+    const auto kick = cache.entries.find(path_key(folder / "Samples" / "kick.wav"));
+    ASSERT_NE(kick, cache.entries.end());
+    EXPECT_EQ(kick->second.sha256, sha256_hex("boom"));
+    EXPECT_EQ(kick->second.modified_ns, os::file_mark(folder / "Samples" / "kick.wav")->modified_ns);
 }
 
 TEST_F(Creating, ASecondProjectOfOneNameGetsItsOwnFolder) {
