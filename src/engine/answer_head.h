@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -22,5 +23,11 @@ Result<void> read_into(json::Reader& reader, AnswerHead& head);
 
 /// Fails for a text that is not one JSON document.
 Result<AnswerHead> read_answer_head(std::string_view text);
+
+/// An answer as the engine wrote it, with its head read once.
+struct Answer {
+    std::string text;
+    AnswerHead head;
+};
 
 }  // namespace tessolar::engine

@@ -17,8 +17,8 @@ namespace {
 /// The answer's text, unless it reports that the command failed.
 Result<std::string> successful_answer(Engine& engine, const Arguments& arguments) {
     TRY_ASSIGN(auto answer, engine.run_engine(arguments));
-    TRY_ASSIGN(const auto head, read_answer_head(answer));
-    if (head.status.value_or(nullptr) != json::Value("error")) return answer;
+    const auto& head = answer.head;
+    if (head.status.value_or(nullptr) != json::Value("error")) return std::move(answer.text);
     const auto message = head.message.value_or(nullptr).as_string();
     return fail("The set engine could not do this: {}", message.value_or("unknown problem"));
 }

@@ -30,9 +30,9 @@ void diagnose_time_out(const Arguments& arguments) {
 }
 
 /// The exit code means nothing: an engine that fails says so in its answer.
-Result<std::string> answer_of(os::Finished run) {
-    const auto head = read_answer_head(run.output);
-    if (head) return std::move(run.output);
+Result<Answer> answer_of(os::Finished run) {
+    auto head = read_answer_head(run.output);
+    if (head) return Answer{.text = std::move(run.output), .head = *std::move(head)};
     const auto errors = to_valid_utf8(run.errors);
     return fail("The set engine answered something that is not JSON ({}); stderr: {}", head.error(),
                 first_characters(errors, quoted_error_characters));
@@ -42,7 +42,7 @@ Result<std::string> answer_of(os::Finished run) {
 
 Engine::Engine(Options options, Clock& clock) : options_(std::move(options)), clock_(clock) {}
 
-Result<std::string> Engine::run_engine(const Arguments& arguments) {
+Result<Answer> Engine::run_engine(const Arguments& arguments) {
     TRY_ASSIGN(const auto program, locate_engine(options_.program_folder));
     if (options_.one_shot) return run_engine_once(program, arguments);
 
@@ -107,7 +107,7 @@ Result<> Engine::start_session(const Path& program) {
     return fail(answer.error());
 }
 
-Result<std::string> Engine::run_engine_once(const Path& program, const Arguments& arguments) {
+Result<Answer> Engine::run_engine_once(const Path& program, const Arguments& arguments) {
     TRY_ASSIGN(
         const auto child,
         start_process(

@@ -27,7 +27,7 @@ public:
 
     /// The engine's answer, whatever it says, as the JSON text that it wrote; engine/commands.h reads them. A served
     /// answer holds the id of its request too. Fails after ten minutes without one.
-    Result<std::string> run_engine(const Arguments& arguments);
+    Result<Answer> run_engine(const Arguments& arguments);
 
     /// Ends the engine's process and lets no other start. Does not wait for a command that is under way: that one
     /// fails, like every later one.
@@ -35,7 +35,7 @@ public:
 
 private:
     /// The answer or the failure of a command; none when serve mode could not deliver either.
-    using Served = std::optional<Result<std::string>>;
+    using Served = std::optional<Result<Answer>>;
 
     struct Processes {
         std::weak_ptr<os::Child> newest;
@@ -44,7 +44,7 @@ private:
 
     Served serve(const Path& program, const Arguments& arguments);
     Result<> start_session(const Path& program);
-    Result<std::string> run_engine_once(const Path& program, const Arguments& arguments);
+    Result<Answer> run_engine_once(const Path& program, const Arguments& arguments);
     Result<std::shared_ptr<os::Child>> start_process(const os::Command& command);
     [[nodiscard]] bool is_closing() const;
 

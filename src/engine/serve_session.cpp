@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/unicode.h"
-#include "engine/answer_head.h"
 #include "json/read.h"
 #include "json/write.h"
 
@@ -23,7 +22,7 @@ ServeSession::~ServeSession() {
     child_->kill();
 }
 
-Result<std::string> ServeSession::serve_request(const Arguments& arguments) {
+Result<Answer> ServeSession::serve_request(const Arguments& arguments) {
     const auto id = ++last_id_;
     const json::Value request = json::Object{{"args", arguments}, {"id", id}};
     if (const auto sent = child_->input().write(json::compact(request) + '\n'); !sent) {
@@ -31,10 +30,10 @@ Result<std::string> ServeSession::serve_request(const Arguments& arguments) {
     }
 
     TRY_ASSIGN(auto line, read_answer_line());
-    const auto head = read_answer_head(line);
+    auto head = read_answer_head(line);
     if (!head) return fail("The set engine answered something that is not JSON ({}).", head.error());
     if (head->id.value_or(nullptr).as_u64() != id) return fail("The set engine answered another request.");
-    return line;
+    return Answer{.text = std::move(line), .head = *std::move(head)};
 }
 
 Result<std::string> ServeSession::read_answer_line() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "engine/answer_head.h"
 #include "json/value.h"
 #include "os/process.h"
 
@@ -25,9 +26,9 @@ public:
     [[nodiscard]] const Path& program() const { return program_; }
     [[nodiscard]] os::Child& child() const { return *child_; }
 
-    /// Blocks until the answer comes or the process ends, and answers its text, in which the request's id stays. A
-    /// session that has failed is of no further use.
-    Result<std::string> serve_request(const Arguments& arguments);
+    /// Blocks until the answer comes or the process ends. Its text still holds the request's id. A session that has
+    /// failed is of no further use.
+    Result<Answer> serve_request(const Arguments& arguments);
 
 private:
     Result<std::string> read_answer_line();

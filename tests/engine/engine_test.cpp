@@ -26,8 +26,8 @@ json::Value echo_of(const engine::Arguments& arguments) {
 
 /// The engine's answer as a value, without the id of its request.
 Result<json::Value> run(engine::Engine& engine, const engine::Arguments& arguments) {
-    TRY_ASSIGN(const auto text, engine.run_engine(arguments));
-    TRY_ASSIGN(auto answer, json::parse(text));
+    TRY_ASSIGN(const auto served, engine.run_engine(arguments));
+    TRY_ASSIGN(auto answer, json::parse(served.text));
     answer.take("id");
     return answer;
 }
