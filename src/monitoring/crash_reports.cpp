@@ -119,8 +119,9 @@ void CrashReports::capture(const Problem& problem, std::string_view job_name) {
 void CrashReports::open_session(State& state) {
     if (!is_reporting(state)) return;
     state.session = Session{.id = random_id(), .started = clock_.now()};
-    send_session(state, "ok");
+    // Ready for a crash before the session is announced: one right after it then holds the modules loaded by now.
     prepare_for_crash(state);
+    send_session(state, "ok");
 }
 
 void CrashReports::send_session(const State& state, std::string_view status) {
