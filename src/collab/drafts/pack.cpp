@@ -69,20 +69,29 @@ Result<bool> pack_draft(Collab& collab, const Path& folder, const State& state, 
 
 Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, const Path& set,
                                            const std::optional<std::string>& previous_fp) {
+    // A set that came from another member is made to keep to the folder as it arrives, so this one is the user's.
+    TRY_ASSIGN(auto draft, pack_for_draft(collab, folder, set, base_manifest_if_present(folder), SetAuthor::this_user));
+    return finish_draft(collab, folder, set, std::move(draft), previous_fp);
+}
+
+Result<PackedDraft> pack_for_draft(Collab& collab, const Path& folder, const Path& set,
+                                   const std::optional<Path>& base_manifest, SetAuthor author) {
     // Taken first: a save during the packing then makes the notes stale rather than wrong.
     const auto save = os::file_mark(set);
-    const auto files = layout::draft_files(next_stamp(collab));
-    const auto packed = join_rel(folder, files.packed);
+    auto files = layout::draft_files(next_stamp(collab));
+    auto packed = os::Temporary::file(join_rel(folder, files.packed));
+    TRY_ASSIGN(auto packing, pack_into_project(collab, set, folder, packed.path(), base_manifest, author));
+    return PackedDraft{
+        .files = std::move(files), .packed = std::move(packed), .packing = std::move(packing), .save = save};
+}
 
-    // A set that came from another member is made to keep to the folder as it arrives, so this one is the user's.
-    TRY_ASSIGN(auto packing,
-               pack_into_project(collab, set, folder, packed, base_manifest_if_present(folder), SetAuthor::this_user));
+Result<std::optional<Item>> finish_draft(Collab& collab, const Path& folder, const Path& set, PackedDraft draft,
+                                         const std::optional<std::string>& previous_fp) {
+    auto& [files, packed_file, packing, save] = draft;
+    const auto& packed = packed_file.path();
     TRY_ASSIGN(const auto fingerprint, engine::engine_fingerprint(collab.engine, packed));
     if (save) write_last_pack(folder, set, *save, fingerprint.set_fp);
-    if (engine::same_work(fingerprint.set_fp, previous_fp)) {
-        os::discard(packed);
-        return std::nullopt;
-    }
+    if (engine::same_work(fingerprint.set_fp, previous_fp)) return std::nullopt;
 
     // The engine does not promise that its output survives a power cut, and the queue is about to.
     if (const auto flushed = os::flush_file(packed); !flushed) return fail(unwritable(packed, flushed.error()));
@@ -92,6 +101,7 @@ Result<std::optional<Item>> snapshot_draft(Collab& collab, const Path& folder, c
     TRY_ASSIGN(const auto changes, engine::engine_diff(collab.engine, layout::base_set(folder), packed));
     TRY(write_record(join_rel(folder, files.diff), changes.diff));
 
+    packed_file.keep();
     return Item{.packed = files.packed,
                 .manifest = files.manifest,
                 .diff = files.diff,

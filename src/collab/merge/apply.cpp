@@ -137,10 +137,30 @@ Result<> require_no_save_since_swap(Collab& collab, const Project& before, const
     return take_back_around_save(collab, before, merge);
 }
 
+/// The merged set in its place, and its pack when that can be the merge's draft.
+struct Placed {
+    /// Names the set; not yet written.
+    State state;
+    std::optional<PackedDraft> draft;
+};
+
+/// The merged set is packed once, to keep it inside the folder and as the draft that follows the merge. The set that
+/// keeping it inside writes in its place is packed again, as its own.
+Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const PendingMerge& merge, Placed& placed) {
+    const auto set = project_set(merge.folder, placed.state);
+    auto head_manifest = std::optional(merge.dir().head_manifest());
+    if (!os::is_file(*head_manifest)) head_manifest.reset();
+    TRY_ASSIGN(auto draft, pack_for_draft(collab, merge.folder, set, head_manifest, SetAuthor::other_member));
+    TRY_ASSIGN(auto repacked,
+               keep_inside_as_packed(collab, placed.state.project_id, draft.packing, draft.packed.path(), set));
+    if (!repacked) placed.draft.emplace(std::move(draft));
+    return repacked;
+}
+
 /// Writes the merged set, with all that an undo needs, and the record of it before the set: cut off in between, the
-/// record is what still finds the user's own set. Answers the state that names the set, not yet written.
-Result<State> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set,
-                          std::string_view compared_sha256) {
+/// record is what still finds the user's own set.
+Result<Placed> replace_set(Collab& collab, const Project& project, const PendingMerge& merge, const Path& merged_set,
+                           std::string_view compared_sha256) {
     const auto cut_off = cut_off_merge_in_place(project);
     // A merge that was cut off has kept the user's own set; what is swapped out now is the set that it wrote.
     const auto stamp = next_stamp(collab, project.folder);
@@ -150,11 +170,11 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
         return write_record(kept.file, kept.record);
     };
 
-    TRY_ASSIGN(auto state,
+    Placed placed;
+    TRY_ASSIGN(placed.state,
                place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge, note_placing));
-    TRY_ASSIGN(const auto repacked,
-               keep_set_inside(collab, state.project_id, project.folder, project_set(project.folder, state)));
-    expect_own_write(collab.link, project_set(project.folder, state), merge_writer(merge.id));
+    TRY_ASSIGN(const auto repacked, keep_merged_set_inside(collab, merge, placed));
+    expect_own_write(collab.link, project_set(project.folder, placed.state), merge_writer(merge.id));
     // The same merge may be the one run again, with the user's answers.
     if (cut_off && cut_off->record.merge_id != merge.id) {
         os::discard(layout::merge_dir_path(project.folder, cut_off->record.merge_id).path);
@@ -163,7 +183,7 @@ Result<State> replace_set(Collab& collab, const Project& project, const PendingM
         TRY(require_no_save_meanwhile(collab, project, merge, stamp, compared_sha256));
         TRY(require_no_save_since_swap(collab, project, merge, merged_set, repacked));
     }
-    return state;
+    return placed;
 }
 
 Result<> replace_base_files(const PendingMerge& merge) {
@@ -215,11 +235,14 @@ Result<json::Value> apply_merge(Collab& collab, service::ApiClient& client, cons
     TRY(check_nothing_moved(collab, before, merge, merged_set));
     TRY_ASSIGN(const auto compared, sha256_file(project_set(before.folder, before.state)));
 
-    TRY_ASSIGN(const auto state, replace_set(collab, before, merge, merged_set, compared.sha256));
+    TRY_ASSIGN(auto placed, replace_set(collab, before, merge, merged_set, compared.sha256));
+    const auto& state = placed.state;
     const auto set = project_set(merge.folder, state);
     TRY(replace_base_files(merge));
     emit_progress(collab, state.project_id, Step::saving);
-    TRY_ASSIGN(auto draft, snapshot_draft(collab, merge.folder, set, std::nullopt));
+    TRY_ASSIGN(auto draft, placed.draft
+                               ? finish_draft(collab, merge.folder, set, *std::move(placed.draft), std::nullopt)
+                               : snapshot_draft(collab, merge.folder, set, std::nullopt));
     TRY(commit(merge, state));
 
     // The merge is applied. Live has to get the new set now, whatever else fails.

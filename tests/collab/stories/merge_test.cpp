@@ -95,6 +95,7 @@ TEST_F(Merging, TwoPeopleEditShareAndEndUpWithTheSameSet) {
     const auto merge_draft = service.drafts(id).back();
     EXPECT_EQ(merge_draft.parent_id, bos_draft.id);
     EXPECT_EQ(merge_draft.second_parent_id, adas_version.id);
+    EXPECT_EQ(service.set_bytes(merge_draft), both);
     EXPECT_EQ(state(bo).last_draft_id, merge_draft.id);
 
     EXPECT_EQ(share(bo)["number"], 3);
