@@ -13,7 +13,7 @@ namespace {
 
 using std::chrono::steady_clock;
 
-constexpr std::size_t piece_size = std::size_t{1} << 20;
+constexpr std::size_t piece_size = std::size_t{256} * 1024;
 constexpr int first_final_status = 200;
 
 std::unexpected<Failure> failed(Failure::Kind kind, std::string text) {
