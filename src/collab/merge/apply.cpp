@@ -23,6 +23,7 @@
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
+#include "os/replace.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -144,17 +145,44 @@ struct Placed {
     std::optional<PackedDraft> draft;
 };
 
-/// The merged set is packed once, to keep it inside the folder and as the draft that follows the merge. The set that
-/// keeping it inside writes in its place is packed again, as its own.
-Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const PendingMerge& merge, Placed& placed) {
+/// The set that keeps inside the folder takes the place of the merged set, swapped in so that what it replaces is kept:
+/// Live may have saved over the merged set since it was placed, and then that save goes back. Answers whether the
+/// merged set was still there.
+Result<bool> swap_in_repacked(const Path& repacked, const Path& set, const Path& merged_set) {
+    const auto replaced = os::Temporary::file(os::temporary_beside(set, ".tmp"));
+    if (const auto swapped = os::replace_keeping(repacked, set, replaced.path()); !swapped) {
+        return fail(unwritable(set, swapped.error()));
+    }
+    TRY_ASSIGN(const auto was, sha256_file(replaced.path()));
+    TRY_ASSIGN(const auto placed, sha256_file(merged_set));
+    if (was.sha256 == placed.sha256) return true;
+    TRY(os::write_file_atomic(replaced.path(), set));
+    return false;
+}
+
+/// The merged set is packed once, to keep it inside the folder and as the draft that follows the merge. A set that had
+/// to be packed again without the files it names outside is drafted afresh, as the user's own.
+Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const Project& before,
+                                                          const PendingMerge& merge, const Path& merged_set,
+                                                          Placed& placed) {
     const auto set = project_set(merge.folder, placed.state);
     auto head_manifest = std::optional(merge.dir().head_manifest());
     if (!os::is_file(*head_manifest)) head_manifest.reset();
     TRY_ASSIGN(auto draft, pack_for_draft(collab, merge.folder, set, head_manifest, SetAuthor::other_member));
-    TRY_ASSIGN(auto repacked,
-               keep_inside_as_packed(collab, placed.state.project_id, draft.packing, draft.packed.path(), set));
-    if (!repacked) placed.draft.emplace(std::move(draft));
-    return repacked;
+    if (draft.packing.left_out.empty()) {
+        placed.draft.emplace(std::move(draft));
+        return std::nullopt;
+    }
+
+    const auto& repacked = draft.packed.path();
+    TRY_ASSIGN(const bool merged_in_place, swap_in_repacked(repacked, set, merged_set));
+    if (!merged_in_place) {
+        TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
+        return fail(take_back_around_save(collab, before, merge).error());
+    }
+    tell_left_out(collab, placed.state.project_id, draft.packing.left_out);
+    TRY_ASSIGN(const auto written, sha256_file(repacked));
+    return written.sha256;
 }
 
 /// Writes the merged set, with all that an undo needs, and the record of it before the set: cut off in between, the
@@ -173,7 +201,7 @@ Result<Placed> replace_set(Collab& collab, const Project& project, const Pending
     Placed placed;
     TRY_ASSIGN(placed.state,
                place_set(collab, project, merged_set, merge.plan.head_number, stamp, kept_for::merge, note_placing));
-    TRY_ASSIGN(const auto repacked, keep_merged_set_inside(collab, merge, placed));
+    TRY_ASSIGN(const auto repacked, keep_merged_set_inside(collab, project, merge, merged_set, placed));
     expect_own_write(collab.link, project_set(project.folder, placed.state), merge_writer(merge.id));
     // The same merge may be the one run again, with the user's answers.
     if (cut_off && cut_off->record.merge_id != merge.id) {

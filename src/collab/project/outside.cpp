@@ -70,15 +70,10 @@ Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_v
     if (const auto made = os::create_folders(inside.path().parent_path()); !made) return fail(made.error().text);
     TRY_ASSIGN(const auto packing,
                pack_into_project(collab, set, folder, inside.path(), std::nullopt, SetAuthor::other_member));
-    return keep_inside_as_packed(collab, project_id, packing, inside.path(), set);
-}
-
-Result<std::optional<std::string>> keep_inside_as_packed(Collab& collab, std::string_view project_id,
-                                                         const Packing& packing, const Path& packed, const Path& set) {
     if (packing.left_out.empty()) return std::nullopt;
 
-    TRY_ASSIGN(const auto written, sha256_file(packed));
-    TRY(os::write_file_atomic(packed, set));
+    TRY_ASSIGN(const auto written, sha256_file(inside.path()));
+    TRY(os::write_file_atomic(inside.path(), set));
     tell_left_out(collab, project_id, packing.left_out);
     return written.sha256;
 }

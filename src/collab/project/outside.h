@@ -41,11 +41,6 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
 Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
                                                    const Path& set);
 
-/// The same for a set that another member made, already packed as `packing` to `packed` for a caller that needs the
-/// pack as well: when files were left out, the packed set takes the set's place.
-Result<std::optional<std::string>> keep_inside_as_packed(Collab& collab, std::string_view project_id,
-                                                         const Packing& packing, const Path& packed, const Path& set);
-
 /// Tells the user which files stay missing, and why.
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out);
 

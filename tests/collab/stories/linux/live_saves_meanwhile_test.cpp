@@ -42,6 +42,13 @@ Chooser after_exchanging(const Path& file) {
     };
 }
 
+/// Picks the second call that moves another file onto this one, or this one away.
+Chooser second_move_of(const Path& file) {
+    return [file, moves = 0](const FileCall& call) mutable {
+        return names(call, file) && is_move_or_removal(call) && ++moves == 2;
+    };
+}
+
 struct LiveSavesMeanwhile : Band {
     /// While it lives, Live saves `saved` into `file` once, just before the first call that `chosen` picks.
     WatchedCalls saves_before(Computer& computer, const Path& file, std::string saved, Chooser chosen) {
@@ -101,6 +108,25 @@ TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatLiveSavedOverAfterItsComparisonIsTak
         EXPECT_TRUE(is_drafted(saved));
         bo.save(bo.set_of(id), contents_of(layout::base_set(folder(bo))));  // for the next moment
     }
+}
+
+TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatKeepsItsSetInsideTheFolderKeepsASaveMadeJustBefore) {
+    // Ada's set names a file beside Bo's project, which only his computer has: the merged set is packed again without
+    // it.
+    bo.save(folder(bo).parent_path() / "beside.wav", "Bo's own");
+    work_in_place(bo);
+    publish(ada, "  clip root notes\n", "  file ../beside.wav\n  clip root notes\n");
+    edit(bo, "melody", "Bo's tune");
+    const auto base = state(bo).base_version_id;
+    const auto saved = song_with({{"melody", "Bo's tune, louder"}});
+    {
+        const auto live = saves_before(bo, bo.set_of(id), saved, second_move_of(bo.set_of(id)));
+        EXPECT_EQ(failure_of(collab::get_changes(bo.collab, id)),
+                  "Live saved your set while Tessolar was getting changes. Get changes again.");
+    }
+    EXPECT_EQ(set_text(bo), saved);
+    EXPECT_EQ(state(bo).base_version_id, base);
+    EXPECT_TRUE(is_drafted(saved));
 }
 
 TEST_F(LiveSavesMeanwhile, ARebuiltPreviewIsSwappedInAndWhatItReplacedIsKeptExactly) {
