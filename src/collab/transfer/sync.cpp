@@ -1,8 +1,14 @@
 #include "collab/transfer/sync.h"
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "base/guarded.h"
+#include "base/threads.h"
 
 #include "collab/events.h"
 #include "collab/project/layout.h"
@@ -44,6 +50,27 @@ Result<Way> make_way(const MissingFiles::File& wanted, const ExistingFileRule& r
     return Way{.is_free = !std::holds_alternative<Leave>(rule)};
 }
 
+/// Makes way for each of the files, a few at once, as keeping one copies it whole and flushes it. The first failure
+/// stops the others from taking more, and is the result.
+Result<std::vector<Way>> make_ways(std::span<const MissingFiles::File> files, const ExistingFileRule& rule) {
+    std::atomic<std::size_t> next = 0;
+    Guarded<std::optional<std::string>> first_failure;
+    // Each worker writes only the ways of the files that it took.
+    std::vector<Way> ways(files.size());
+    const auto work = [&] {
+        for (auto index = next++; index < files.size() && !first_failure.lock()->has_value(); index = next++) {
+            if (auto way = make_way(files[index], rule)) {
+                ways[index] = *std::move(way);
+            } else if (const auto first = first_failure.lock(); !first->has_value()) {
+                *first = std::move(way).error();
+            }
+        }
+    };
+    run_parallel(std::min(download_workers, files.size()), work);
+    if (auto failure = first_failure.copy()) return fail(*std::move(failure));
+    return ways;
+}
+
 }  // namespace
 
 Result<> MissingFiles::look_at(const service::DownloadFile& file) {
@@ -68,17 +95,18 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, const P
 
 Result<> sync_version_files(Collab& collab, std::string_view project_id, HashCache& cache, const MissingFiles& missing,
                             const ExistingFileRule& rule) {
+    const auto files = missing.files();
+    TRY_ASSIGN(auto ways, make_ways(files, rule));
     std::vector<DownloadItem> items;
     std::uint64_t bytes_total = 0;
-    for (const auto& wanted : missing.files()) {
-        TRY_ASSIGN(auto way, make_way(wanted, rule));
-        if (!way.is_free) continue;
-        const auto& file = wanted.listed;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (!ways[index].is_free) continue;
+        const auto& file = files[index].listed;
         items.push_back({.url = file.url,
                          .sha256 = file.sha256,
-                         .target = wanted.target,
+                         .target = files[index].target,
                          .size = file.size,
-                         .kept = std::move(way.kept)});
+                         .kept = std::move(ways[index].kept)});
         bytes_total += file.size;
     }
 
