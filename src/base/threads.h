@@ -1,16 +1,23 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <expected>
 #include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "base/clock.h"
+#include "base/guarded.h"
 #include "base/stop.h"
 
 namespace tessolar {
@@ -76,6 +83,25 @@ private:
 
 /// Runs `work` on that many threads at once, and returns when all have finished.
 void run_parallel(std::size_t thread_count, const std::function<void()>& work);
+
+/// Runs `step(index)` once for each index below `count`, on up to `thread_count` threads at once, and returns when all
+/// have finished. `step` answers a `Result<void, E>`: the first failure stops the threads from taking more, and is the
+/// result.
+template <class Step>
+auto run_each_parallel(std::size_t thread_count, std::size_t count, Step&& step) {
+    using Outcome = std::invoke_result_t<Step&, std::size_t>;
+    std::atomic<std::size_t> next = 0;
+    Guarded<std::optional<typename Outcome::error_type>> first_failure;
+    run_parallel(std::min(thread_count, count), [&] {
+        for (auto index = next++; index < count && !first_failure.lock()->has_value(); index = next++) {
+            auto done = step(index);
+            if (done) continue;
+            if (const auto first = first_failure.lock(); !first->has_value()) *first = std::move(done).error();
+        }
+    });
+    if (auto failure = first_failure.copy()) return Outcome(std::unexpected(*std::move(failure)));
+    return Outcome();
+}
 
 /// The body of a background loop: until the thread is to stop, runs the step and waits as long as it answers, or
 /// until `wake` is raised.

@@ -8,6 +8,7 @@
 
 #include "base/scope_exit.h"
 #include "base/sha256.h"
+#include "base/threads.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/attempts.h"
 #include "os/atomic_write.h"
@@ -110,7 +111,7 @@ public:
             ended_ = true;
             news_.raise();
         });
-        run_parallel(workers, [this] { work(); });
+        outcome_ = run_each_parallel(workers, items_.size(), [this](std::size_t index) { return fetch(index); });
     }
 
     /// Reports each finished file, and a change of the bytes now and then, until `run` ends or a download has failed.
@@ -133,25 +134,26 @@ public:
         }
     }
 
-    [[nodiscard]] std::optional<std::string> failure() const { return first_failure_.copy(); }
+    /// Once `run` has ended: the first failure, if a download failed.
+    [[nodiscard]] const Result<>& outcome() const { return outcome_; }
 
     /// Once `run` has ended.
     [[nodiscard]] PlacedMarks placed() && { return std::move(placed_); }
 
 private:
-    void work() {
-        for (auto index = next_++; index < items_.size() && !failed(); index = next_++) {
-            if (auto fetched = download_blob_with_retries(clock_, storage_, items_[index], bytes_)) {
-                placed_[index] = *fetched;
-                ++files_done_;
-                news_.raise();
-            } else if (const auto first = first_failure_.lock(); !first->has_value()) {
-                *first = std::move(fetched).error();
-            }
+    Result<> fetch(std::size_t index) {
+        auto fetched = download_blob_with_retries(clock_, storage_, items_[index], bytes_);
+        if (!fetched) {
+            failed_ = true;
+            return fail(std::move(fetched).error());
         }
+        placed_[index] = *fetched;
+        ++files_done_;
+        news_.raise();
+        return {};
     }
 
-    [[nodiscard]] bool failed() const { return first_failure_.lock()->has_value(); }
+    [[nodiscard]] bool failed() const { return failed_; }
 
     Clock& clock_;
     http::Client storage_;
@@ -159,10 +161,10 @@ private:
     /// Each worker writes only the places of the items that it took.
     PlacedMarks placed_;
 
-    std::atomic<std::size_t> next_ = 0;
     std::atomic<std::uint64_t> files_done_ = 0;
     ByteCounter bytes_ = 0;
-    Guarded<std::optional<std::string>> first_failure_;
+    std::atomic<bool> failed_ = false;
+    Result<> outcome_;
     std::atomic<bool> ended_ = false;
     Signal news_;
 };
@@ -185,7 +187,7 @@ Result<PlacedMarks> download_parallel(Collab& collab, std::span<const DownloadIt
     if (on_progress) downloads.report(on_progress);
     running.join();
 
-    if (auto failure = downloads.failure()) return fail(*std::move(failure));
+    TRY(downloads.outcome());
     TRY(flush_target_folders(items));
     return std::move(downloads).placed();
 }

@@ -1,15 +1,10 @@
 #include "collab/transfer/sync.h"
 
 #include <algorithm>
-#include <atomic>
-#include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
-#include "base/guarded.h"
 #include "base/threads.h"
-
 #include "collab/events.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
@@ -53,21 +48,12 @@ Result<Way> make_way(const MissingFiles::File& wanted, const ExistingFileRule& r
 /// Makes way for each of the files, a few at once, as keeping one copies it whole and flushes it. The first failure
 /// stops the others from taking more, and is the result.
 Result<std::vector<Way>> make_ways(std::span<const MissingFiles::File> files, const ExistingFileRule& rule) {
-    std::atomic<std::size_t> next = 0;
-    Guarded<std::optional<std::string>> first_failure;
     // Each worker writes only the ways of the files that it took.
     std::vector<Way> ways(files.size());
-    const auto work = [&] {
-        for (auto index = next++; index < files.size() && !first_failure.lock()->has_value(); index = next++) {
-            if (auto way = make_way(files[index], rule)) {
-                ways[index] = *std::move(way);
-            } else if (const auto first = first_failure.lock(); !first->has_value()) {
-                *first = std::move(way).error();
-            }
-        }
-    };
-    run_parallel(std::min(download_workers, files.size()), work);
-    if (auto failure = first_failure.copy()) return fail(*std::move(failure));
+    TRY(run_each_parallel(download_workers, files.size(), [&](std::size_t index) -> Result<> {
+        TRY_ASSIGN(ways[index], make_way(files[index], rule));
+        return {};
+    }));
     return ways;
 }
 

@@ -1,7 +1,6 @@
 #include "collab/transfer/upload.h"
 
 #include <algorithm>
-#include <atomic>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -131,24 +130,15 @@ using SentMarks = std::vector<std::optional<os::FileMark>>;
 /// and is the result. `on_sent` hears, one call at a time, how many have been sent so far.
 ApiResult<SentMarks> send_all(Collab& collab, const http::Client& storage, std::span<const Wanted> wanted,
                               const std::function<void(std::size_t)>& on_sent) {
-    std::atomic<std::size_t> next = 0;
     Guarded<std::size_t> sent{0};
-    Guarded<std::optional<ApiError>> first_failure;
     // Each worker writes only the marks of the contents that it took.
     SentMarks marks(wanted.size());
-    const auto work = [&] {
-        for (auto index = next++; index < wanted.size() && !first_failure.lock()->has_value(); index = next++) {
-            if (auto done = send_content(collab.clock, storage, *wanted[index].url, *wanted[index].file)) {
-                marks[index] = *done;
-                const auto count = sent.lock();
-                on_sent(++*count);
-            } else if (const auto first = first_failure.lock(); !first->has_value()) {
-                *first = std::move(done).error();
-            }
-        }
-    };
-    run_parallel(std::min(upload_workers, wanted.size()), work);
-    if (auto failure = first_failure.copy()) return std::unexpected(*std::move(failure));
+    TRY(run_each_parallel(upload_workers, wanted.size(), [&](std::size_t index) -> ApiResult<> {
+        TRY_ASSIGN(marks[index], send_content(collab.clock, storage, *wanted[index].url, *wanted[index].file));
+        const auto count = sent.lock();
+        on_sent(++*count);
+        return {};
+    }));
     return marks;
 }
 
