@@ -166,9 +166,8 @@ Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const 
                                                           const PendingMerge& merge, const Path& merged_set,
                                                           Placed& placed) {
     const auto set = project_set(merge.folder, placed.state);
-    auto head_manifest = std::optional(merge.dir().head_manifest());
-    if (!os::is_file(*head_manifest)) head_manifest.reset();
-    TRY_ASSIGN(auto draft, pack_for_draft(collab, merge.folder, set, head_manifest, SetAuthor::other_member));
+    TRY_ASSIGN(auto draft,
+               pack_for_draft(collab, merge.folder, set, merge.dir().head_manifest(), SetAuthor::other_member));
     if (draft.packing.left_out.empty()) {
         placed.draft.emplace(std::move(draft));
         return std::nullopt;
