@@ -35,4 +35,12 @@ Result<std::string> file_text(const T& thing) {
     return std::move(writer).exact_text();
 }
 
+/// The same, handed to `sink` in pieces as it is written. Fails after the last piece when a path was not valid Unicode.
+template <class T>
+Result<void> write_file_text(const T& thing, Writer::Sink sink) {
+    Writer writer(Writer::Layout::pretty, std::move(sink));
+    writer.write(thing);
+    return std::move(writer).finish_exact();
+}
+
 }  // namespace tessolar::json

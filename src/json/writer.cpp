@@ -8,6 +8,12 @@
 #include "json/number.h"
 
 namespace tessolar::json {
+namespace {
+
+/// How much text a writer with a sink gathers before handing it on.
+constexpr std::size_t piece_size = std::size_t{64} * 1024;
+
+}  // namespace
 
 void Writer::write(const Path& path) {
     const std::string text = to_text(path);
@@ -26,6 +32,13 @@ std::string Writer::text() && {
 Result<std::string> Writer::exact_text() && {
     if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
     return std::move(text_);
+}
+
+Result<void> Writer::finish_exact() && {
+    if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
+    if (!text_.empty()) sink_(text_);
+    text_.clear();
+    return {};
 }
 
 void Writer::write_value(const Value& value) {
@@ -86,6 +99,7 @@ void Writer::close(char bracket) {
 }
 
 void Writer::begin_entry() {
+    hand_on_full_piece();
     if (!std::exchange(just_opened_, false)) text_ += ',';
     break_line();
 }
@@ -94,6 +108,12 @@ void Writer::begin_member(std::string_view key) {
     begin_entry();
     write_string(key);
     text_ += layout_ == Layout::pretty ? ": " : ":";
+}
+
+void Writer::hand_on_full_piece() {
+    if (!sink_ || text_.size() < piece_size) return;
+    sink_(text_);
+    text_.clear();
 }
 
 void Writer::break_line() {

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/path.h"
@@ -18,12 +20,16 @@
 
 namespace tessolar::json {
 
-/// Builds the text of one document.
+/// Builds the text of one document, whole or handed on in pieces.
 class Writer {
 public:
     enum class Layout : std::uint8_t { compact, pretty };
+    /// Takes the next piece of the text.
+    using Sink = std::function<void(std::string_view)>;
 
     explicit Writer(Layout layout) : layout_(layout) {}
+    /// Hands the text to `sink` a piece at a time, as it grows, so that a large document is never held whole.
+    Writer(Layout layout, Sink sink) : layout_(layout), sink_(std::move(sink)) {}
 
     template <class T>
     void write(const T& thing) {
@@ -68,6 +74,8 @@ public:
     std::string text() &&;
     /// The text, unless a path in it was not valid Unicode and would so read back as another path.
     Result<std::string> exact_text() &&;
+    /// Hands the sink the rest of the text, and fails as `exact_text` does.
+    Result<void> finish_exact() &&;
 
 private:
     template <class T>
@@ -84,8 +92,10 @@ private:
     void begin_entry();
     void begin_member(std::string_view key);
     void break_line();
+    void hand_on_full_piece();
 
     Layout layout_;
+    Sink sink_;
     std::string text_;
     std::size_t depth_ = 0;
     bool just_opened_ = false;

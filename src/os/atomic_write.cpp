@@ -27,12 +27,6 @@ Result<void, Error> create_flushed_folders(const Path& folder) {
     return {};
 }
 
-Result<void, Error> write_flushed(const Path& file, std::string_view bytes) {
-    TRY_ASSIGN(auto writer, FileWriter::create(file));
-    TRY(writer.write(bytes));
-    return writer.finish();
-}
-
 Temporary temporary_for(const Path& target) {
     return Temporary::file(temporary_beside(target, ".tmp"));
 }
@@ -66,9 +60,25 @@ Result<void, Error> copy_into_place(const Path& source, const Path& target) {
 }  // namespace
 
 Result<void> write_json_atomic(const Path& target, std::string_view bytes) {
+    return write_atomic_in_pieces(target, [&](const PutPiece& put) -> Result<void> {
+        put(bytes);
+        return {};
+    });
+}
+
+Result<void> write_atomic_in_pieces(const Path& target, const FillFile& fill) {
     TRY(ensure_parent_folder(target));
     auto temporary = temporary_for(target);
-    TRY(as_write_of(target, write_flushed(temporary.path(), bytes)));
+    auto writer = FileWriter::create(temporary.path());
+    if (!writer) return as_write_of(target, std::unexpected(writer.error()));
+
+    // After the first failure the rest has nowhere to go.
+    Result<void, Error> written;
+    TRY(fill([&](std::string_view piece) {
+        if (written) written = writer->write(piece);
+    }));
+    TRY(as_write_of(target, written));
+    TRY(as_write_of(target, writer->finish()));
     return as_write_of(target, commit(temporary, target));
 }
 

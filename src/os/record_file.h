@@ -8,6 +8,7 @@
 //
 // The record's parser comes from the caller, so that this floor knows no text format.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,39 @@ Result<Found<T>> find_record(const Path& file, Parse&& parse) {
     auto record = std::forward<Parse>(parse)(std::string_view(*text));
     if (!record) return Found<T>{.damaged_text = *std::move(text), .damage = damaged(file, record.error())};
     return Found<T>{.record = *std::move(record)};
+}
+
+/// Hands out a file's bytes a piece at a time: the next piece, valid until the next call, or an empty one at the end.
+using NextPiece = std::function<Result<std::string_view>()>;
+
+/// Runs `parse` over the file's bytes as they are read, in constant memory. Answers the failure that cut the reading
+/// short or kept it from starting, such as a missing file; none when `parse` had all that it asked for.
+std::optional<Error> parse_in_pieces(const Path& file, const std::function<void(const NextPiece&)>& parse);
+
+/// Runs `parse`, a function from a `NextPiece` to `Result<T>`, over the file as it is read. The failure is the
+/// system's when the file could not be read; otherwise the result is `parse`'s.
+template <class T, class Parse>
+Result<Result<T>, Error> parse_file(const Path& file, Parse&& parse) {
+    std::optional<Result<T>> record;
+    if (const auto error = parse_in_pieces(file, [&](const NextPiece& next) { record.emplace(parse(next)); })) {
+        return std::unexpected(*error);
+    }
+    return *std::move(record);
+}
+
+/// As `find_record`, with `parse` reading the file as it goes, from a `NextPiece`, so that the text of a large record
+/// is never held whole. Only a damaged file is read whole, to be set aside.
+template <class T, class Parse>
+Result<Found<T>> find_record_in_pieces(const Path& file, Parse&& parse) {
+    auto parsed = parse_file<T>(file, std::forward<Parse>(parse));
+    if (!parsed && parsed.error().missing()) return Found<T>{};
+    if (!parsed) return fail(unreadable(file, parsed.error()));
+    if (*parsed) return Found<T>{.record = **std::move(parsed)};
+
+    auto text = read_file(file);
+    if (!text && text.error().missing()) return Found<T>{};
+    if (!text) return fail(unreadable(file, text.error()));
+    return Found<T>{.damaged_text = *std::move(text), .damage = damaged(file, parsed->error())};
 }
 
 /// Where a damaged record file is set aside: "queue.json" as "queue.damaged-{id}.json", `id` telling several apart.

@@ -1,8 +1,11 @@
 #include "json/write.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "json/support/readings.h"
 
@@ -54,6 +57,25 @@ TEST(Write, RefusesToStoreAPathThatWouldReadBackAsAnother) {
     // A stray byte where paths are bytes, half a surrogate pair where they are UTF-16.
     const Path unsound = Path::string_type(1, static_cast<Path::value_type>(0xD8FF));
     EXPECT_EQ(failure_of(file_text(std::vector{sound, unsound})), "path contains invalid UTF-8 characters");
+}
+
+TEST(Write, ALargeDocumentHandedOnInPiecesIsTheWholeTextInBoundedPieces) {
+    std::vector<Object> entries(20'000, Object{{"path", "Samples/Kick.wav"}, {"size", 1234}});
+    std::string joined;
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    must(write_file_text(entries, [&](std::string_view piece) {
+        joined += piece;
+        ++pieces;
+        largest = std::max(largest, piece.size());
+    }));
+    EXPECT_EQ(joined, must(file_text(entries)));
+    EXPECT_GT(pieces, 10U);
+    EXPECT_LT(largest, std::size_t{128} * 1024);
+
+    const Path unsound = Path::string_type(1, static_cast<Path::value_type>(0xD8FF));
+    EXPECT_EQ(failure_of(write_file_text(std::vector{unsound}, [](std::string_view) {})),
+              "path contains invalid UTF-8 characters");
 }
 
 }  // namespace

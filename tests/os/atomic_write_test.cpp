@@ -119,6 +119,11 @@ TEST_F(AtomicWrite, EachFailureNamesItsCauseAndLeavesEverythingAsItWas) {
     EXPECT_THAT(failure_of(os::write_file_atomic(missing, target)), says("Could not copy", missing));
     EXPECT_THAT(failure_of(os::copy_file_keep(missing, target)), says("Could not keep a copy of", missing));
     EXPECT_THAT(failure_of(os::copy_file_keep(source, taken)), says("Could not keep a copy of", source));
+    const auto half_put = [](const os::PutPiece& put) -> Result<void> {
+        put("half");
+        return fail("the record could not be written");
+    };
+    EXPECT_EQ(failure_of(os::write_atomic_in_pieces(target, half_put)), "the record could not be written");
 
     EXPECT_EQ(contents_of(target), "old");
     EXPECT_EQ(contents_of(source), "new");

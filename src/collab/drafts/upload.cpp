@@ -25,19 +25,21 @@ Result<json::Value> read_diff(const Path& folder, const Item& draft) {
     return find_record_or_empty<json::Value>(join_rel(folder, draft.diff));
 }
 
-std::string draft_body(const State& state, const Item& draft, const engine::Manifest& manifest, json::Value diff) {
+std::string draft_body(const State& state, const Item& draft, engine::Manifest manifest, json::Value diff) {
     const auto parent_id = draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id));
     const engine::EngineDiff changes{draft.summary, std::move(diff)};
-    auto body = version_body(VersionKind::draft, manifest, main_set_name(state));
+    auto body = version_body(VersionKind::draft, std::move(manifest), main_set_name(state));
     add_history(body, parent_id, draft.second_parent_id, changes);
     return json::compact(body);
 }
 
 service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,
-                                                const State& state, const Item& draft, const engine::Manifest& manifest,
+                                                const State& state, const Item& draft, engine::Manifest manifest,
                                                 json::Value diff) {
     TRY(upload_set_and_files(collab, client, state.project_id, folder, join_rel(folder, draft.packed), manifest));
-    return service::api_post_version(client, state.project_id, draft_body(state, draft, manifest, std::move(diff)));
+    // The manifest goes into the body rather than a copy of it: a large project's is large.
+    return service::api_post_version(client, state.project_id,
+                                     draft_body(state, draft, std::move(manifest), std::move(diff)));
 }
 
 /// The service waits for files that were deleted here before they were sent: nobody will ever send them. The set
@@ -85,11 +87,10 @@ std::unexpected<std::string> cannot_read(const Path& folder, const Item& draft, 
 
 Result<engine::Manifest> read_manifest(const Path& folder, const Item& draft) {
     const auto file = join_rel(folder, draft.manifest);
-    const auto text = os::read_file(file);
-    if (!text) return cannot_read(folder, draft, file, text.error());
-    auto manifest = parse_record<engine::Manifest>(file, *text);
-    if (!manifest) return give_up(folder, draft, manifest.error());
-    return manifest;
+    auto manifest = parse_record_file<engine::Manifest>(file);
+    if (!manifest) return cannot_read(folder, draft, file, manifest.error());
+    if (!*manifest) return give_up(folder, draft, manifest->error());
+    return *std::move(manifest);
 }
 
 /// Looked for before sending: the upload would take a set that it cannot open for a failure that may pass.
@@ -101,11 +102,11 @@ Result<> find_packed_set(const Path& folder, const Item& draft) {
 
 Result<> upload_draft(Collab& collab, service::ApiClient& client, const Path& folder, const Item& draft) {
     TRY_ASSIGN(auto state, read_state(folder));
-    TRY_ASSIGN(const auto manifest, read_manifest(folder, draft));
+    TRY_ASSIGN(auto manifest, read_manifest(folder, draft));
     TRY(find_packed_set(folder, draft));
     TRY_ASSIGN(auto diff, read_diff(folder, draft));
 
-    const auto created = post_draft(collab, client, folder, state, draft, manifest, std::move(diff));
+    const auto created = post_draft(collab, client, folder, state, draft, std::move(manifest), std::move(diff));
     if (!created && may_pass(folder, state, created.error())) return fail(created.error().message);
     if (!created) return give_up(folder, draft, refusal_reason(created.error()));
 

@@ -21,25 +21,26 @@ using os::unwritable;
 
 Result<std::string> read_text(const Path& file);
 
-/// `text` is what `file` holds.
+/// Reads the record while the file goes by, so that a large one's text is never held whole. The failure is the
+/// system's when the file could not be read, and the inner one says why it holds no such record.
 template <class T>
-Result<T> parse_record(const Path& file, std::string_view text) {
-    auto record = json::from_text<T>(text);
-    if (!record) return fail(os::damaged(file, record.error()));
-    return record;
+Result<Result<T>, os::Error> parse_record_file(const Path& file) {
+    auto parsed = os::parse_file<T>(file, [](const os::NextPiece& next) { return json::from_pieces<T>(next); });
+    if (parsed && !*parsed) *parsed = fail(os::damaged(file, parsed->error()));
+    return parsed;
 }
 
 /// Leaves the old file or the whole new one, whatever happens. Creates missing folders.
 template <class T>
 Result<> write_record(const Path& file, const T& record) {
-    TRY_ASSIGN(const auto text, json::file_text(record));
-    return os::write_json_atomic(file, text);
+    return os::write_atomic_in_pieces(file,
+                                      [&](const os::PutPiece& put) { return json::write_file_text(record, put); });
 }
 
 /// The file as the one rule for record files finds it (`os::find_record`).
 template <class T>
 Result<os::Found<T>> find_record(const Path& file) {
-    return os::find_record<T>(file, [](std::string_view text) { return json::from_text<T>(text); });
+    return os::find_record_in_pieces<T>(file, [](const os::NextPiece& next) { return json::from_pieces<T>(next); });
 }
 
 /// For a record that the flow can do without: missing and damaged read as an empty `T`, and one that cannot be read
@@ -53,8 +54,9 @@ Result<T> find_record_or_empty(const Path& file) {
 /// For a record that must be there: missing, unreadable and damaged are all failures, and nothing replaces it.
 template <class T>
 Result<T> read_record(const Path& file) {
-    TRY_ASSIGN(const auto text, read_text(file));
-    return parse_record<T>(file, text);
+    auto parsed = parse_record_file<T>(file);
+    if (!parsed) return fail(unreadable(file, parsed.error()));
+    return *std::move(parsed);
 }
 
 /// For a hint that may be done without, such as a cache or a note about one save: missing, damaged and unreadable
