@@ -38,6 +38,9 @@ public:
             describe(Tag<T>{}).for_each_member(thing,
                                                [&](const auto& key, const auto& field) { write_member(key, field); });
             close('}');
+        } else if constexpr (requires { write_json(*this, thing); }) {
+            // A type that no field list can describe brings its own, in its own namespace.
+            write_json(*this, thing);
         } else if constexpr (std::is_convertible_v<T, std::string_view> && !std::is_null_pointer_v<T>) {
             write_string(thing);
         } else {
@@ -64,6 +67,15 @@ public:
     void write(const std::map<std::string, T, Order>& map) {
         open('{');
         for (const auto& [key, value] : map) write_member(key, value);
+        close('}');
+    }
+
+    /// Writes an object member by member: `each_member` is handed a function that takes a key and its value.
+    template <class EachMember>
+    void write_object(EachMember&& each_member) {
+        open('{');
+        std::forward<EachMember>(each_member)(
+            [&](std::string_view key, const auto& value) { write_member(key, value); });
         close('}');
     }
 

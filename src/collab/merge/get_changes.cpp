@@ -49,7 +49,7 @@ Result<std::optional<service::DownloadSet>> download_head(Collab& collab, servic
                                                           const Project& project, const service::Head& head,
                                                           const std::optional<std::string>& base_id, const Path& set) {
     const auto& [folder, state] = project;
-    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    auto cache = read_hash_cache(folder, layout::hash_cache_file(folder));
     MissingFiles missing(folder, cache);
     TRY_ASSIGN(const auto version, get_version_download(client, state.project_id, head.id,
                                                         [&](const auto& file) { return missing.look_at(file); }));

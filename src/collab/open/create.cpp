@@ -39,7 +39,7 @@ Result<PackedSet> pack_into(Collab& collab, const Path& set, const Path& folder,
 service::ApiResult<service::Created> post_first_version(Collab& collab, service::ApiClient& client,
                                                         std::string_view project_id, const Path& folder,
                                                         const PackedSet& set) {
-    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    auto cache = read_hash_cache(folder, layout::hash_cache_file(folder));
     TRY(upload_set_and_files(collab, client, project_id, folder, set.path, set.manifest,
                              [&](const UploadFile& file, const os::FileMark& mark) {
                                  remember_file_hash(cache, file.path, mark, file.sha256);

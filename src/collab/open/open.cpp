@@ -106,7 +106,7 @@ Path version_copy_folder(const Path& root, std::string_view name) {
 Result<Path> download_version_copy(Collab& collab, std::string_view project_id, std::string_view project_name,
                                    const Path& folder, const service::Download& version) {
     TRY(os::ensure_folder(folder));
-    auto cache = read_hash_cache(layout::version_hash_cache_file(folder));
+    auto cache = read_hash_cache(folder, layout::version_hash_cache_file(folder));
     TRY(sync_version_files(collab, project_id, folder, cache, version.files, Replace{}));
     hide_file(cache.file);
 

@@ -1,11 +1,14 @@
 #include "collab/transfer/hash_cache.h"
 
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
+#include "base/encoding.h"
 #include "base/sha256.h"
 #include "collab/project/record_file.h"
+#include "json/read.h"
 #include "os/file.h"
 #include "os/file_mark.h"
 #include "os/file_system.h"
@@ -14,17 +17,38 @@ namespace tessolar::collab {
 namespace {
 
 constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
+constexpr std::uint64_t ns_a_ms = 1'000'000;
 
-Known known(const os::FileMark& mark, std::string sha256) {
-    return {.size = mark.size,
-            .modified_ms = mark.modified_ns / 1'000'000,
-            .sha256 = std::move(sha256),
-            .modified_ns = mark.modified_ns};
+std::optional<unsigned> value_of_digit(char digit) {
+    if (digit >= '0' && digit <= '9') return static_cast<unsigned>(digit - '0');
+    if (digit >= 'a' && digit <= 'f') return static_cast<unsigned>(digit - 'a' + 10);
+    return std::nullopt;
 }
 
-std::optional<os::FileMark> mark_of(const Known& entry) {
-    if (!entry.modified_ns) return std::nullopt;
-    return os::FileMark{.size = entry.size, .modified_ns = *entry.modified_ns};
+/// The digest that a lower-case hexadecimal hash stands for.
+std::optional<std::array<char, 32>> digest_of(std::string_view sha256) {
+    std::array<char, 32> digest{};
+    if (sha256.size() != 2 * digest.size()) return std::nullopt;
+    for (std::size_t index = 0; index < digest.size(); ++index) {
+        const auto high = value_of_digit(sha256[2 * index]);
+        const auto low = value_of_digit(sha256[(2 * index) + 1]);
+        if (!high || !low) return std::nullopt;
+        digest[index] = static_cast<char>((*high << 4U) | *low);
+    }
+    return digest;
+}
+
+Known known_of(const Hashed& hashed) {
+    return {.size = hashed.mark.size,
+            .modified_ms = hashed.mark.modified_ns / ns_a_ms,
+            .sha256 = to_lower_hex({hashed.digest.data(), hashed.digest.size()}),
+            .modified_ns = hashed.mark.modified_ns};
+}
+
+/// What the entries keep of a file's whole path key: none for a file outside their folder.
+std::optional<std::string_view> rest_of(const HashEntries& entries, std::string_view key) {
+    if (!key.starts_with(entries.folder_key)) return std::nullopt;
+    return key.substr(entries.folder_key.size());
 }
 
 }  // namespace
@@ -45,9 +69,38 @@ Result<FileHash> sha256_file(const Path& path) {
     }
 }
 
-HashCache read_hash_cache(const Path& file) {
-    auto found = find_record<KnownMap>(file);
-    HashCache cache{.file = file, .may_replace = found && !found->is_damaged()};
+Result<void> read_into(json::Reader& reader, HashEntries& entries) {
+    entries.by_rest.clear();
+    TRY(reader.open_object("a map"));
+    while (true) {
+        TRY_ASSIGN(const auto key, reader.next_key());
+        if (!key) return {};
+        const auto rest = rest_of(entries, *key).transform([](std::string_view kept) { return std::string(kept); });
+        TRY(reader.enter_member());
+        Known known;
+        TRY(json::read_into(reader, known));
+        // An entry of an earlier version has only milliseconds, so it matches nothing and is hashed again.
+        const auto digest = digest_of(known.sha256);
+        if (!rest || !known.modified_ns || !digest) continue;
+        entries.by_rest.insert_or_assign(
+            *rest, Hashed{.mark = {.size = known.size, .modified_ns = *known.modified_ns}, .digest = *digest});
+    }
+}
+
+void write_json(json::Writer& writer, const HashEntries& entries) {
+    writer.write_object([&](const auto& member) {
+        for (const auto& [rest, hashed] : entries.by_rest) member(entries.folder_key + rest, known_of(hashed));
+    });
+}
+
+HashCache read_hash_cache(const Path& folder, const Path& file) {
+    HashEntries empty{.folder_key = path_key(folder) + '\\'};
+    auto found = os::find_record_in_pieces<HashEntries>(file, [&](const os::NextPiece& next) -> Result<HashEntries> {
+        auto entries = empty;
+        TRY(json::from_pieces_into(next, entries));
+        return entries;
+    });
+    HashCache cache{.file = file, .entries = std::move(empty), .may_replace = found && !found->is_damaged()};
     if (found && found->record) cache.entries = *std::move(found->record);
     return cache;
 }
@@ -57,22 +110,27 @@ bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha25
     if (!info || info->kind != os::FileKind::file || info->size != size) return false;
     const auto mark = os::file_mark(*info);
 
-    auto key = path_key(path);
-    if (const auto known = cache.entries.find(key); known != cache.entries.end()) {
-        if (mark && mark_of(known->second) == mark) return known->second.sha256 == sha256;
+    const auto key = path_key(path);
+    if (const auto rest = rest_of(cache.entries, key); rest && mark) {
+        const auto known = cache.entries.by_rest.find(*rest);
+        if (known != cache.entries.by_rest.end() && known->second.mark == *mark) {
+            return digest_of(sha256) == known->second.digest;
+        }
     }
 
     const auto hash = sha256_file(path);
     if (!hash) return false;
-    if (mark) {
-        cache.entries.insert_or_assign(std::move(key), known(*mark, hash->sha256));
-        cache.changed = true;
-    }
+    if (mark) remember_file_hash(cache, path, *mark, hash->sha256);
     return hash->sha256 == sha256;
 }
 
 void remember_file_hash(HashCache& cache, const Path& path, const os::FileMark& mark, std::string_view sha256) {
-    cache.entries.insert_or_assign(path_key(path), known(mark, std::string(sha256)));
+    // A file outside the folder has no entry, nor has what is no hash.
+    const auto key = path_key(path);
+    const auto rest = rest_of(cache.entries, key);
+    const auto digest = digest_of(sha256);
+    if (!rest || !digest) return;
+    cache.entries.by_rest.insert_or_assign(std::string(*rest), Hashed{.mark = mark, .digest = *digest});
     cache.changed = true;
 }
 

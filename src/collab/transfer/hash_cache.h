@@ -1,11 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "collab/records/hashes.h"
+#include "json/reader.h"
+#include "json/writer.h"
 #include "os/file_mark.h"
 
 namespace tessolar::collab {
@@ -19,18 +24,37 @@ struct FileHash {
 /// Reads the whole file, in constant memory.
 Result<FileHash> sha256_file(const Path& path);
 
+/// What the cache knows of one file, in little room: the digest that the file had while it bore this mark.
+struct Hashed {
+    os::FileMark mark;
+    std::array<char, 32> digest{};
+};
+
+/// A cache's entries, each under its file's path key less the key of the folder, which all of them share. On disk
+/// they are a `KnownMap` under the whole keys.
+struct HashEntries {
+    /// The folder's path key and the separator after it; empty for entries under their whole keys.
+    std::string folder_key;
+    std::map<std::string, Hashed, std::less<>> by_rest;
+};
+
+/// Reads a `KnownMap`, leaving out what can never match: an entry without the time's full resolution, a file outside
+/// the folder, a hash that is not one.
+Result<void> read_into(json::Reader& reader, HashEntries& entries);
+void write_json(json::Writer& writer, const HashEntries& entries);
+
 /// Remembers the hashes of a folder's files for as long as their size and time stay the same. One thread at a time.
 struct HashCache {
     Path file;
-    /// By `path_key`.
-    KnownMap entries{};
+    HashEntries entries{};
     bool changed = false;
     /// The file was whole or missing when it was read, and may be written over as it stands.
     bool may_replace = false;
 };
 
-/// Empty when the file is missing, unreadable or damaged: without it, files are only hashed again.
-[[nodiscard]] HashCache read_hash_cache(const Path& file);
+/// The cache of the files in `folder`, kept in `file`. Empty when the file is missing, unreadable or damaged:
+/// without it, files are only hashed again.
+[[nodiscard]] HashCache read_hash_cache(const Path& folder, const Path& file);
 
 /// Whether `path` is a regular file with this hash and size. Reads the file only when the cache cannot tell.
 [[nodiscard]] bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha256, std::uint64_t size);

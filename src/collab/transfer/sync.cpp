@@ -118,7 +118,7 @@ Result<> sync_version_files(Collab& collab, std::string_view project_id, HashCac
 
 Result<> sync_files_with_cache(Collab& collab, std::string_view project_id, const Path& folder,
                                std::span<const service::DownloadFile> files, const std::optional<KeepCopy>& keep) {
-    auto cache = read_hash_cache(layout::hash_cache_file(folder));
+    auto cache = read_hash_cache(folder, layout::hash_cache_file(folder));
     const auto rule = keep ? ExistingFileRule(*keep) : Leave{};
     return sync_version_files(collab, project_id, folder, cache, files, rule);
 }

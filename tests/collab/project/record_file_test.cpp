@@ -28,7 +28,7 @@ struct Hints : testing::Test {
 
     /// Hashes the kick through a cache read from the file, and writes the cache back.
     void hash_the_kick() {
-        auto cache = collab::read_hash_cache(cache_file);
+        auto cache = collab::read_hash_cache(folder.path(), cache_file);
         EXPECT_TRUE(collab::cached_file_hash(cache, kick, sha256_hex("boom"), 4));
         collab::save_hash_cache(cache);
     }
@@ -42,11 +42,11 @@ TEST_F(Hints, AMissingOrDamagedHintIsReplacedAfterADamagedOneIsSetAside) {
     put_file(cache_file, "{\"cut");
     hash_the_kick();
     EXPECT_THAT(damaged_copies(), ElementsAre("{\"cut"));
-    EXPECT_THAT(collab::read_hash_cache(cache_file).entries, testing::SizeIs(1));
+    EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, testing::SizeIs(1));
 
     must(os::remove_file(cache_file));
     hash_the_kick();
-    EXPECT_THAT(collab::read_hash_cache(cache_file).entries, testing::SizeIs(1));
+    EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, testing::SizeIs(1));
     EXPECT_THAT(damaged_copies(), testing::SizeIs(1));
 }
 
@@ -59,7 +59,7 @@ TEST_F(Hints, AHintThatCannotBeReadJustNowReadsAsNoneAndIsNotReplaced) {
     {
         const auto held_cache = make_unreadable(cache_file);
         const auto held_note = make_unreadable(collab::layout::last_pack_file(folder.path()));
-        EXPECT_THAT(collab::read_hash_cache(cache_file).entries, IsEmpty());
+        EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, IsEmpty());
         hash_the_kick();
         EXPECT_EQ(collab::read_last_pack(folder.path(), set), std::nullopt);
         collab::write_last_pack(folder.path(), set, mark, "fp2");

@@ -3,6 +3,7 @@
 #include "base/sha256.h"
 #include "collab/project/folders.h"
 #include "collab/project/layout.h"
+#include "collab/project/record_file.h"
 #include "collab/support/band.h"
 #include "collab/transfer/hash_cache.h"
 #include "os/file_mark.h"
@@ -67,9 +68,9 @@ TEST_F(Creating, WhatWentUpHashedIsKnownWithoutBeingReadAgain) {
     const auto id = must(create("Song"))["projectId"].text();
 
     const auto folder = ada.project(id).folder;
-    const auto cache = collab::read_hash_cache(collab::layout::hash_cache_file(folder));
-    const auto kick = cache.entries.find(path_key(folder / "Samples" / "kick.wav"));
-    ASSERT_NE(kick, cache.entries.end());
+    const auto cache = must(collab::read_record<collab::KnownMap>(collab::layout::hash_cache_file(folder)));
+    const auto kick = cache.find(path_key(folder / "Samples" / "kick.wav"));
+    ASSERT_NE(kick, cache.end());
     EXPECT_EQ(kick->second.sha256, sha256_hex("boom"));
     EXPECT_EQ(kick->second.modified_ns, os::file_mark(folder / "Samples" / "kick.wav")->modified_ns);
 }

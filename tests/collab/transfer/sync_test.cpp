@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/sha256.h"
+#include "collab/project/record_file.h"
 #include "collab/support/shared_song.h"
 #include "json/write.h"
 #include "os/file_system.h"
@@ -23,7 +24,7 @@ struct Sync : SharedSong {
     }
 
     Result<> sync(const std::vector<service::DownloadFile>& files, const ExistingFileRule& rule) {
-        auto cache = read_hash_cache(cache_file);
+        auto cache = read_hash_cache(folder, cache_file);
         return sync_version_files(ada.collab, id, folder, cache, files, rule);
     }
 
@@ -35,6 +36,9 @@ struct Sync : SharedSong {
         }
         return events;
     }
+
+    /// The cache as it is kept on disk.
+    KnownMap stored() const { return must(read_record<KnownMap>(cache_file)); }
 
     const Path kick = folder / "Samples" / "kick.wav";
     const Path cache_file = folder / ".tessolar" / "hashes.json";
@@ -102,23 +106,22 @@ TEST_F(Sync, AListWithAnUnsafePathChangesNothing) {
 TEST_F(Sync, WhatWasHashedIsRememberedEvenAfterAFailedDownload) {
     service.inject("GET *", sandbox::fault::answer(500), sandbox::always());
     failure_of(sync({listed("Samples/kick.wav", "boom"), listed("new.wav", "new")}, Leave{}));
-    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(kick)).sha256, sha256_hex("boom"));
+    EXPECT_EQ(stored().at(path_key(kick)).sha256, sha256_hex("boom"));
 }
 
 TEST_F(Sync, WhatWasDownloadedIsKnownWithoutBeingReadAgain) {
     const auto drum = listed("Samples/drum.wav", "drum");
     must(sync({drum}, Replace{}));
     const auto written = must(os::file_info(folder / "Samples" / "drum.wav"));
-    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(folder / "Samples" / "drum.wav")),
-              (Known{.size = 4,
-                     .modified_ms = written.modified_ms(),
-                     .sha256 = drum.sha256,
-                     .modified_ns = written.modified_ns()}));
+    EXPECT_EQ(stored().at(path_key(folder / "Samples" / "drum.wav")), (Known{.size = 4,
+                                                                             .modified_ms = written.modified_ms(),
+                                                                             .sha256 = drum.sha256,
+                                                                             .modified_ns = written.modified_ns()}));
 }
 
 TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     put_file(cache_file, "damaged");
-    auto cache = read_hash_cache(cache_file);
+    auto cache = read_hash_cache(folder, cache_file);
     EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 5));
     EXPECT_FALSE(cached_file_hash(cache, folder, sha256_hex(""), must(os::file_info(folder)).size));
     EXPECT_FALSE(cache.changed);
@@ -128,14 +131,24 @@ TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     const auto hashed_at = must(os::file_info(kick)).modified;
     put_file(kick, "bang");
     must(os::set_modified(kick, hashed_at));
-    cache = read_hash_cache(cache_file);
+    cache = read_hash_cache(folder, cache_file);
     EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
     EXPECT_FALSE(cache.changed);
 
     // Within the same millisecond: a rewrite of the same size is told apart by the time's full resolution.
     must(os::set_modified(kick, hashed_at + 1us));
     EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
-    EXPECT_EQ(cache.entries.at(path_key(kick)).sha256, sha256_hex("bang"));
+    save_hash_cache(cache);
+    EXPECT_EQ(stored().at(path_key(kick)).sha256, sha256_hex("bang"));
+}
+
+TEST_F(Sync, AFileOutsideTheFolderIsHashedButNeverRemembered) {
+    const TempFolder elsewhere;
+    const auto outside = put_file(elsewhere / "kick.wav", "boom");
+    auto cache = read_hash_cache(folder, cache_file);
+    EXPECT_TRUE(cached_file_hash(cache, outside, sha256_hex("boom"), 4));
+    remember_file_hash(cache, outside, os::file_mark(outside).value(), sha256_hex("boom"));
+    EXPECT_FALSE(cache.changed);
 }
 
 TEST_F(Sync, AnEntryFromAnEarlierVersionWithOnlyMillisecondsIsHashedAgain) {
@@ -144,12 +157,11 @@ TEST_F(Sync, AnEntryFromAnEarlierVersionWithOnlyMillisecondsIsHashedAgain) {
     const json::Object earlier{{"size", 4}, {"modified_ms", ms}, {"sha256", sha256_hex("bang")}};
     put_file(cache_file, json::compact(json::Object{{path_key(kick), earlier}}));
 
-    auto cache = read_hash_cache(cache_file);
+    auto cache = read_hash_cache(folder, cache_file);
     EXPECT_FALSE(cached_file_hash(cache, kick, sha256_hex("bang"), 4));
     EXPECT_TRUE(cached_file_hash(cache, kick, sha256_hex("boom"), 4));
     save_hash_cache(cache);
-    EXPECT_EQ(read_hash_cache(cache_file).entries.at(path_key(kick)).modified_ms,
-              json::Uint128(static_cast<std::uint64_t>(ms)));
+    EXPECT_EQ(stored().at(path_key(kick)).modified_ms, json::Uint128(static_cast<std::uint64_t>(ms)));
 }
 
 TEST(FileHash, AFileOver4GiBIsKnownByItsWholeSizeWithoutBeingRead) {
@@ -159,16 +171,15 @@ TEST(FileHash, AFileOver4GiBIsKnownByItsWholeSizeWithoutBeingRead) {
     std::filesystem::resize_file(big, size);
     const auto modified_ns = must(os::link_info(big)).modified_ns();
 
-    HashCache cache{.file = folder / "hashes.json"};
+    auto cache = read_hash_cache(folder.path(), folder / "hashes.json");
     // A size cut to 32 bits would make this entry, and any listing of one byte, fit.
-    cache.entries[path_key(big)] = {.size = 1, .sha256 = "cut", .modified_ns = modified_ns};
-    EXPECT_FALSE(cached_file_hash(cache, big, "cut", 1));
+    remember_file_hash(cache, big, {.size = 1, .modified_ns = modified_ns}, sha256_hex("cut"));
+    EXPECT_FALSE(cached_file_hash(cache, big, sha256_hex("cut"), 1));
 
-    cache.entries[path_key(big)] = {.size = size, .sha256 = "whole", .modified_ns = modified_ns};
-    cache.changed = true;
+    remember_file_hash(cache, big, {.size = size, .modified_ns = modified_ns}, sha256_hex("whole"));
     save_hash_cache(cache);
-    auto again = read_hash_cache(cache.file);
-    EXPECT_TRUE(cached_file_hash(again, big, "whole", size));
+    auto again = read_hash_cache(folder.path(), cache.file);
+    EXPECT_TRUE(cached_file_hash(again, big, sha256_hex("whole"), size));
     EXPECT_FALSE(again.changed);
 }
 
