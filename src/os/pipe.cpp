@@ -20,9 +20,10 @@ Result<std::optional<std::string>, Error> PipeReader::read_line() {
         if (!more) return std::exchange(unread_, {});
         end = unread_.find('\n', searched);
     }
-    auto line = unread_.substr(0, end);
-    unread_.erase(0, end + 1);
-    return line;
+    // The line takes the buffer itself, which a long answer has grown large, and only what follows it is copied.
+    auto rest = unread_.substr(end + 1);
+    unread_.resize(end);
+    return std::exchange(unread_, std::move(rest));
 }
 
 Result<std::string, Error> PipeReader::read_to_end() {
