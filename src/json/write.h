@@ -35,7 +35,8 @@ Result<std::string> file_text(const T& thing) {
     return std::move(writer).exact_text();
 }
 
-/// The same, handed to `sink` in pieces as it is written. Fails after the last piece when a path was not valid Unicode.
+/// The same, handed to `sink` in pieces as it is written. Fails when a path was not valid Unicode, and what `sink` took
+/// is then to be dropped.
 template <class T>
 Result<void> write_file_text(const T& thing, Writer::Sink sink) {
     Writer writer(Writer::Layout::pretty, std::move(sink));
