@@ -107,9 +107,10 @@ void Transfer::on_header_line(std::string_view line) {
     }
 }
 
-/// On a fast network libcurl would go on delivering for tens of megabytes. Once paused, it offers the bytes again.
+/// On a fast network libcurl would go on delivering for tens of megabytes. Once paused, it offers the bytes again. A
+/// piece grows past its size only by what came at once into an empty one.
 std::size_t Transfer::take_body(std::string_view bytes) {
-    paused_ = body_.size() >= piece_size;
+    paused_ = !body_.empty() && body_.size() + bytes.size() > piece_size;
     if (paused_) return CURL_WRITEFUNC_PAUSE;
     body_ += bytes;
     received_ += bytes.size();

@@ -8,9 +8,10 @@
 namespace tessolar::http {
 namespace {
 
-// The largest that libcurl 7.88 takes is used for receiving, so that a gigabyte needs few system calls.
-constexpr long receive_buffer_size = 512L * 1024;
-constexpr long send_buffer_size = 1024L * 1024;
+// Each transfer has both buffers, and several run at once: larger ones carried a gigabyte no faster over loopback,
+// while a large answer filled them whole.
+constexpr long receive_buffer_size = 128L * 1024;
+constexpr long send_buffer_size = 256L * 1024;
 
 Transfer& transfer_of(void* context) {
     return *static_cast<Transfer*>(context);
