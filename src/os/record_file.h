@@ -74,16 +74,17 @@ Result<Result<T>, Error> parse_file(const Path& file, Parse&& parse) {
 /// As `find_record`, with `parse` reading the file as it goes, from a `NextPiece`, so that the text of a large record
 /// is never held whole. Only a damaged file is read whole, to be set aside.
 template <class T, class Parse>
-Result<Found<T>> find_record_in_pieces(const Path& file, Parse&& parse) {
-    auto parsed = parse_file<T>(file, std::forward<Parse>(parse));
+Result<Found<T>> find_record_in_pieces(const Path& file, const Parse& parse) {
+    auto parsed = parse_file<T>(file, parse);
     if (!parsed && parsed.error().missing()) return Found<T>{};
     if (!parsed) return fail(unreadable(file, parsed.error()));
     if (*parsed) return Found<T>{.record = **std::move(parsed)};
 
-    auto text = read_file(file);
-    if (!text && text.error().missing()) return Found<T>{};
-    if (!text) return fail(unreadable(file, text.error()));
-    return Found<T>{.damaged_text = *std::move(text), .damage = damaged(file, parsed->error())};
+    // What is set aside and why must come from one reading, and the file may have been replaced meanwhile.
+    return find_record<T>(file, [&](std::string_view text) {
+        bool handed = false;
+        return parse([&]() -> Result<std::string_view> { return std::exchange(handed, true) ? "" : text; });
+    });
 }
 
 /// Where a damaged record file is set aside: "queue.json" as "queue.damaged-{id}.json", `id` telling several apart.
