@@ -24,12 +24,30 @@ void append_hex(std::string& text, char byte, std::string_view digits) {
     text += digits[value % 16];
 }
 
+std::optional<unsigned> value_of_lower_hex_digit(char digit) {
+    if (digit >= '0' && digit <= '9') return static_cast<unsigned>(digit - '0');
+    if (digit >= 'a' && digit <= 'f') return static_cast<unsigned>(digit - 'a' + 10);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string to_lower_hex(std::string_view bytes) {
     std::string text;
     for (const char byte : bytes) append_hex(text, byte, "0123456789abcdef");
     return text;
+}
+
+std::optional<std::string> from_lower_hex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (std::size_t index = 0; index < text.size(); index += 2) {
+        const auto high = value_of_lower_hex_digit(text[index]);
+        const auto low = value_of_lower_hex_digit(text[index + 1]);
+        if (!high || !low) return std::nullopt;
+        bytes += static_cast<char>((*high << 4U) | *low);
+    }
+    return bytes;
 }
 
 std::string percent_encode(std::string_view bytes) {

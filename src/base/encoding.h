@@ -9,6 +9,9 @@ namespace tessolar {
 /// Two lower-case hexadecimal digits a byte.
 std::string to_lower_hex(std::string_view bytes);
 
+/// The bytes that `to_lower_hex` wrote; nothing when the text is not two lower-case hexadecimal digits a byte.
+std::optional<std::string> from_lower_hex(std::string_view text);
+
 /// "%" and two upper-case digits for every byte but A-Z, a-z, 0-9 and "-._~".
 std::string percent_encode(std::string_view bytes);
 

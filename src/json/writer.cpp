@@ -30,12 +30,12 @@ std::string Writer::text() && {
 }
 
 Result<std::string> Writer::exact_text() && {
-    if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
+    TRY(kept_every_path());
     return std::move(text_);
 }
 
 Result<void> Writer::finish_exact() && {
-    if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
+    TRY(kept_every_path());
     if (!text_.empty()) sink_(text_);
     text_.clear();
     return {};
@@ -108,6 +108,11 @@ void Writer::begin_member(std::string_view key) {
     begin_entry();
     write_string(key);
     text_ += layout_ == Layout::pretty ? ": " : ":";
+}
+
+Result<void> Writer::kept_every_path() const {
+    if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
+    return {};
 }
 
 void Writer::hand_on_full_piece() {

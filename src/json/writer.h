@@ -105,6 +105,7 @@ private:
     void begin_member(std::string_view key);
     void break_line();
     void hand_on_full_piece();
+    [[nodiscard]] Result<void> kept_every_path() const;
 
     Layout layout_;
     Sink sink_;

@@ -26,6 +26,13 @@ TEST(Encoding, ReadsOnlyWellFormedBase64) {
     for (const auto* text : {"QQ", "Q===", "Q=Q=", " QQ=", "-_8="}) EXPECT_EQ(from_base64(text), std::nullopt) << text;
 }
 
+TEST(Encoding, ReadsBackOnlyLowerCaseHexadecimal) {
+    const auto bytes = random_bytes(32);
+    EXPECT_EQ(from_lower_hex(to_lower_hex(bytes)), bytes);
+    EXPECT_EQ(from_lower_hex(""), "");
+    for (const auto* text : {"a", "AB", "0g", " 0", "+1"}) EXPECT_EQ(from_lower_hex(text), std::nullopt) << text;
+}
+
 TEST(Sha256, GivesThePublishedDigestWhenFedInPieces) {
     Sha256 digest;
     digest.add("a");

@@ -1,5 +1,6 @@
 #include "collab/transfer/hash_cache.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -19,22 +20,12 @@ namespace {
 constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
 constexpr std::uint64_t ns_a_ms = 1'000'000;
 
-std::optional<unsigned> value_of_digit(char digit) {
-    if (digit >= '0' && digit <= '9') return static_cast<unsigned>(digit - '0');
-    if (digit >= 'a' && digit <= 'f') return static_cast<unsigned>(digit - 'a' + 10);
-    return std::nullopt;
-}
-
 /// The digest that a lower-case hexadecimal hash stands for.
 std::optional<std::array<char, 32>> digest_of(std::string_view sha256) {
     std::array<char, 32> digest{};
-    if (sha256.size() != 2 * digest.size()) return std::nullopt;
-    for (std::size_t index = 0; index < digest.size(); ++index) {
-        const auto high = value_of_digit(sha256[2 * index]);
-        const auto low = value_of_digit(sha256[(2 * index) + 1]);
-        if (!high || !low) return std::nullopt;
-        digest[index] = static_cast<char>((*high << 4U) | *low);
-    }
+    const auto bytes = from_lower_hex(sha256);
+    if (!bytes || bytes->size() != digest.size()) return std::nullopt;
+    std::ranges::copy(*bytes, digest.begin());
     return digest;
 }
 
