@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_list.h"
 #include "json/record.h"
 
 namespace tessolar::engine {
@@ -20,23 +21,6 @@ struct SetEntry {
 constexpr auto describe(json::Tag<SetEntry>) {
     return json::record("SetEntry", json::required("path", &SetEntry::path),
                         json::required("sha256", &SetEntry::sha256), json::required("size", &SetEntry::size));
-}
-
-/// A file that the set uses.
-struct FileEntry {
-    std::string path;  ///< Relative to the project folder, with "/". Not to be trusted.
-    std::string sha256;
-    std::uint64_t size = 0;
-    std::optional<std::string> kind;
-
-    bool operator==(const FileEntry&) const = default;
-};
-constexpr auto describe(json::Tag<FileEntry>) {
-    return json::record("FileEntry",                                   //
-                        json::required("path", &FileEntry::path),      //
-                        json::required("sha256", &FileEntry::sha256),  //
-                        json::required("size", &FileEntry::size),      //
-                        json::defaulted("kind", &FileEntry::kind).omitted_when_none());
 }
 
 /// A file that the set refers to and that is not there.
@@ -65,12 +49,12 @@ constexpr auto describe(json::Tag<Live>) {
 }
 
 /// The set engine's description of one set. Its content is the engine's, so nothing in it is dropped on the way
-/// through.
+/// through. It is moved rather than copied: its list of files can be long.
 struct Manifest {
     std::uint32_t schema = 0;
     SetEntry set;
     Live live;
-    std::vector<FileEntry> files;
+    FileList files;
     json::Array factory;  ///< The factory Packs that the set needs.
     json::Array plugins;
     std::vector<Missing> missing;

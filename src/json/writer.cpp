@@ -29,6 +29,11 @@ std::string Writer::text() && {
     return std::move(text_);
 }
 
+Result<std::string> Writer::whole_text() && {
+    TRY(was_whole());
+    return std::move(text_);
+}
+
 Result<std::string> Writer::exact_text() && {
     TRY(kept_every_path());
     return std::move(text_);
@@ -110,7 +115,17 @@ void Writer::begin_member(std::string_view key) {
     text_ += layout_ == Layout::pretty ? ": " : ":";
 }
 
+void Writer::fail_with(std::string why) {
+    if (!failure_) failure_ = std::move(why);
+}
+
+Result<void> Writer::was_whole() const {
+    if (failure_) return fail(*failure_);
+    return {};
+}
+
 Result<void> Writer::kept_every_path() const {
+    TRY(was_whole());
     if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
     return {};
 }

@@ -79,12 +79,29 @@ public:
         close('}');
     }
 
+    /// Writes an array element by element: `each_element` is handed a function that takes an element.
+    template <class EachElement>
+    void write_array(EachElement&& each_element) {
+        open('[');
+        std::forward<EachElement>(each_element)([&](const auto& element) {
+            begin_entry();
+            write(element);
+        });
+        close(']');
+    }
+
+    /// For a type whose content could not all be had: the text is not the document, and the checked forms below
+    /// answer `why`. The first failure counts.
+    void fail_with(std::string why);
+
     void write(const Path& path);
     void write(const Uint128& integer);
 
-    /// The text, with U+FFFD for whatever was not valid Unicode.
+    /// The text, with U+FFFD for whatever was not valid Unicode. Only for what cannot fail to be written.
     std::string text() &&;
-    /// The text, unless a path in it was not valid Unicode and would so read back as another path.
+    /// The same, unless writing failed.
+    Result<std::string> whole_text() &&;
+    /// The text, unless writing failed or a path in it was not valid Unicode and would so read back as another path.
     Result<std::string> exact_text() &&;
     /// Hands the sink the rest of the text, and fails as `exact_text` does.
     Result<void> finish_exact() &&;
@@ -106,6 +123,7 @@ private:
     void break_line();
     void hand_on_full_piece();
     [[nodiscard]] Result<void> kept_every_path() const;
+    [[nodiscard]] Result<void> was_whole() const;
 
     Layout layout_;
     Sink sink_;
@@ -113,6 +131,7 @@ private:
     std::size_t depth_ = 0;
     bool just_opened_ = false;
     bool altered_a_path_ = false;
+    std::optional<std::string> failure_;
 };
 
 }  // namespace tessolar::json

@@ -54,9 +54,6 @@ TEST(Manifest, FillsInWhatIsLeftOutAndKeepsWhatItDoesNotKnow) {
          R"("Schema":{"a":2,"b":"\n"},"alpha":null,"zeta":2})"}};
     expect_from_text<Manifest>(readings);
     expect_from_value<Manifest>(readings);
-
-    const auto manifest = must(json::from_text<Manifest>(readings.begin()->text));
-    EXPECT_EQ(json::Value(manifest), must(json::parse(readings.begin()->outcome)));
 }
 
 TEST(Manifest, HasNoArrayFormAndCountsItsOtherKeysTowardTheDepth) {

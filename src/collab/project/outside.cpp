@@ -36,9 +36,9 @@ Result<std::set<std::string>> names_in(const Path& folder) {
 
 /// Takes out of the pack every file that was not in the folder before it, which the engine therefore copied in from
 /// elsewhere, and removes that copy.
-void leave_out_new_files(const Path& folder, const std::set<std::string>& before, Packing& packing) {
+Result<void> leave_out_new_files(const Path& folder, const std::set<std::string>& before, Packing& packing) {
     auto& manifest = packing.pack.manifest;
-    std::erase_if(manifest.files, [&](const engine::FileEntry& file) {
+    return manifest.files.erase_if([&](const engine::FileEntry& file) {
         const auto place = safe_join(folder, file.path);
         if (place && before.contains(path_key(*place))) return false;
         if (place && os::is_plain_file(*place)) os::discard(*place);
@@ -59,7 +59,7 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
     TRY_ASSIGN(auto pack, engine::engine_pack(collab.engine, set, folder, out, base_manifest));
 
     Packing packing{.pack = std::move(pack), .left_out = {}};
-    if (author == SetAuthor::other_member) leave_out_new_files(folder, before, packing);
+    if (author == SetAuthor::other_member) TRY(leave_out_new_files(folder, before, packing));
     return packing;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace tessolar::collab {
 namespace {
@@ -40,14 +41,19 @@ std::vector<engine::FileEntry> combined_files(const service::Download& base, con
     return combined;
 }
 
-void use_combined_files(engine::Manifest& manifest, const std::vector<engine::FileEntry>& combined) {
+Result<void> use_combined_files(engine::Manifest& manifest, const std::vector<engine::FileEntry>& combined) {
     const auto files = by_key(combined);
-    for (auto& file : manifest.files) {
-        const auto shared = files.find(key_of(file.path));
-        if (shared == files.end()) continue;
-        file.sha256 = shared->second.sha256;
-        file.size = shared->second.size;
-    }
+    engine::FileList used;
+    TRY(manifest.files.for_each([&](engine::FileEntry file) -> Result<void> {
+        if (const auto shared = files.find(key_of(file.path)); shared != files.end()) {
+            file.sha256 = shared->second.sha256;
+            file.size = shared->second.size;
+        }
+        used.push_back(file);
+        return {};
+    }));
+    manifest.files = std::move(used);
+    return {};
 }
 
 }  // namespace tessolar::collab

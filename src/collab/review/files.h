@@ -15,6 +15,6 @@ namespace tessolar::collab {
                                                             const service::Download& draft);
 
 /// Gives each of the manifest's files that `combined` lists the content that it has there.
-void use_combined_files(engine::Manifest& manifest, const std::vector<engine::FileEntry>& combined);
+Result<void> use_combined_files(engine::Manifest& manifest, const std::vector<engine::FileEntry>& combined);
 
 }  // namespace tessolar::collab

@@ -88,7 +88,7 @@ Result<std::string> prepare_accepted_version(Collab& collab, service::ApiClient&
                pack_into_project(collab, preview, folder, accepted, dir.head_manifest(), SetAuthor::other_member));
     auto& manifest = packing.pack.manifest;
     TRY_ASSIGN(const auto files, read_record<std::vector<engine::FileEntry>>(dir.combined_files()));
-    use_combined_files(manifest, files);
+    TRY(use_combined_files(manifest, files));
     TRY(upload_set_and_files(collab, client, state.project_id, folder, accepted, manifest));
     tell_left_out(collab, state.project_id, packing.left_out);
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, dir.head_set(), accepted));
@@ -97,7 +97,7 @@ Result<std::string> prepare_accepted_version(Collab& collab, service::ApiClient&
     add_history(body, review.plan.head_id, review.plan.draft_id, diff);
     body.note = note_to_send(note.empty() ? review.plan.review_note.value_or("") : note);
     body.review_id = review.id;
-    return json::compact(body);
+    return json::compact_whole(body);
 }
 
 Result<json::Value> listen_again(Collab& collab, std::string_view project_id, std::string_view review_id) {

@@ -107,7 +107,7 @@ Result<std::string> prepare_version(Collab& collab, service::ApiClient& client, 
     auto body = version_body(kind, manifest, main_set_name(project.state));
     add_history(body, offer.head.id, offer.draft_id, diff);
     body.note = note_to_send(note);
-    return json::compact(body);
+    return json::compact_whole(body);
 }
 
 /// The state goes last. Until it is written this copy is merely behind, and getting changes mends the rest.

@@ -176,19 +176,21 @@ struct Progress {
 
 }  // namespace
 
-std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set, const engine::Manifest& manifest,
-                                                 std::size_t first, std::size_t count) {
+UploadList::UploadList(const Path& folder, const Path& set, const engine::Manifest& manifest)
+    : folder_(folder), set_(set), manifest_(manifest), files_(manifest.files) {}
+
+Result<std::vector<UploadFile>> UploadList::next(std::size_t count) {
     std::vector<UploadFile> list;
-    const auto entries = manifest.files.size() + 1;
-    const auto end = std::min(entries, first + std::min(count, entries));
-    for (auto entry = first; entry < end; ++entry) {
-        if (entry == 0) {
-            list.push_back({.path = set, .sha256 = manifest.set.sha256, .size = manifest.set.size});
-            continue;
-        }
-        const auto& file = manifest.files[entry - 1];
-        if (auto path = safe_join(folder, file.path); path && os::is_file(*path)) {
-            list.push_back({.path = *std::move(path), .sha256 = file.sha256, .size = file.size});
+    if (!set_listed_ && count > 0) {
+        list.push_back({.path = set_, .sha256 = manifest_.set.sha256, .size = manifest_.set.size});
+        set_listed_ = true;
+        --count;
+    }
+    for (; count > 0; --count) {
+        TRY_ASSIGN(auto file, files_.next());
+        if (!file) break;
+        if (auto path = safe_join(folder_, file->path); path && os::is_file(*path)) {
+            list.push_back({.path = *std::move(path), .sha256 = std::move(file->sha256), .size = file->size});
         }
     }
     return list;
@@ -216,11 +218,13 @@ ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std
     const UploadProgress on_progress = [&](auto done, auto total) {
         emit_progress(collab, project_id, Step::upload, done, total);
     };
-    const Progress report{on_progress, manifest.files.size() + 1};
+    UploadList list(folder, set, manifest);
+    const Progress report{on_progress, list.entries()};
 
     for (std::size_t first = 0; first < report.total; first += blob_check_batch) {
-        const auto contents =
-            distinct_contents(upload_list_for_manifest(folder, set, manifest, first, blob_check_batch));
+        const auto batch = list.next(blob_check_batch);
+        if (!batch) return upload_failed(batch.error());
+        const auto contents = distinct_contents(*batch);
         const auto on_sent = [&](std::size_t sent) { report(first + sent); };
         TRY(send_batch(collab, client, storage, project_id, contents, on_sent, on_hashed));
         report(std::min(first + blob_check_batch, report.total));

@@ -28,11 +28,25 @@ using HashedOnItsWay = std::function<void(const UploadFile& file, const os::File
 /// The code of a failure that trying again cannot mend: the file no longer has the hash and size it is listed with.
 inline constexpr std::string_view file_changed_code = "file_changed";
 
-/// The entries from `first` on, `count` of them, of the list of the set and then the manifest's files; of those, the
-/// set and the files that are in the project folder.
-[[nodiscard]] std::vector<UploadFile> upload_list_for_manifest(const Path& folder, const Path& set,
-                                                               const engine::Manifest& manifest, std::size_t first = 0,
-                                                               std::size_t count = SIZE_MAX);
+/// Goes through the set and then the manifest's files a batch at a time, answering of each batch the set and the files
+/// that are in the project folder. The manifest must outlive it.
+class UploadList {
+public:
+    UploadList(const Path& folder, const Path& set, const engine::Manifest& manifest);
+
+    /// The set and every file.
+    [[nodiscard]] std::size_t entries() const { return manifest_.files.size() + 1; }
+
+    /// Of the next `count` entries, or of those that are left, the ones to send.
+    Result<std::vector<UploadFile>> next(std::size_t count);
+
+private:
+    const Path& folder_;
+    const Path& set_;
+    const engine::Manifest& manifest_;
+    engine::FileList::Cursor files_;
+    bool set_listed_ = false;
+};
 
 /// Sends the contents that storage lacks, each once and with up to three attempts, and commits them. A content is
 /// hashed as it is sent, and one that has changed is neither completed nor committed. `on_progress` may be empty.

@@ -202,15 +202,18 @@ TEST_F(Upload, TheListHoldsTheSetAndOnlyFilesOfTheFolder) {
     const engine::Manifest manifest{
         .files = {{.path = "../secret"}, {.path = "gone.wav"}, {.path = "Samples"}, {.path = "Samples/kick.wav"}}};
 
-    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest),
+    UploadList whole(folder, set, manifest);
+    EXPECT_EQ(whole.entries(), 5U);
+    EXPECT_THAT(must(whole.next(SIZE_MAX)),
                 ElementsAre(testing::Field(&UploadFile::path, set),
                             testing::Field(&UploadFile::path, folder / "Samples" / "kick.wav")));
-    // A batch at a time: the set is the list's first entry, and a window past its end is empty.
-    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 0, 1),
-                ElementsAre(testing::Field(&UploadFile::path, set)));
-    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 3, 2),
-                ElementsAre(testing::Field(&UploadFile::path, folder / "Samples" / "kick.wav")));
-    EXPECT_THAT(upload_list_for_manifest(folder, set, manifest, 5, 500), testing::IsEmpty());
+
+    // A batch at a time: the set is the list's first entry, and a batch past its end is empty.
+    UploadList batches(folder, set, manifest);
+    EXPECT_THAT(must(batches.next(1)), ElementsAre(testing::Field(&UploadFile::path, set)));
+    EXPECT_THAT(must(batches.next(2)), testing::IsEmpty());
+    EXPECT_THAT(must(batches.next(2)), ElementsAre(testing::Field(&UploadFile::path, folder / "Samples" / "kick.wav")));
+    EXPECT_THAT(must(batches.next(500)), testing::IsEmpty());
 }
 
 }  // namespace
