@@ -23,8 +23,8 @@ Result<void> read_into(json::Reader& reader, AnswerHead& head) {
     }
 }
 
-Result<AnswerHead> read_answer_head(std::string_view text) {
-    return json::from_text<AnswerHead>(text);
+Result<AnswerHead> read_answer_head(const AnswerText& text) {
+    return json::from_pieces<AnswerHead>(text.pieces());
 }
 
 }  // namespace tessolar::engine

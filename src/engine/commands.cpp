@@ -15,7 +15,7 @@ namespace tessolar::engine {
 namespace {
 
 /// The answer's text, unless it reports that the command failed.
-Result<std::string> successful_answer(Engine& engine, const Arguments& arguments) {
+Result<AnswerText> successful_answer(Engine& engine, const Arguments& arguments) {
     TRY_ASSIGN(auto answer, engine.run_engine(arguments));
     const auto& head = answer.head;
     if (head.status.value_or(nullptr) != json::Value("error")) return std::move(answer.text);
@@ -23,11 +23,11 @@ Result<std::string> successful_answer(Engine& engine, const Arguments& arguments
     return fail("The set engine could not do this: {}", message.value_or("unknown problem"));
 }
 
-/// Read straight from the text, so that a large answer is never held as a tree as well.
+/// Read straight from the text as it comes back, so that a large answer is never held whole.
 template <class Answer>
 Result<Answer> ask(Engine& engine, const Arguments& arguments) {
     TRY_ASSIGN(const auto answer, successful_answer(engine, arguments));
-    auto record = json::from_text<Answer>(answer);
+    auto record = json::from_pieces<Answer>(answer.pieces());
     if (!record) return fail("The set engine's answer has an unexpected shape ({}).", record.error());
     return record;
 }
@@ -65,7 +65,7 @@ Result<Answer> ask_with_lists(Engine& engine, Arguments arguments, const PluginL
 
 Result<json::Value> engine_command(Engine& engine, const Arguments& arguments) {
     TRY_ASSIGN(const auto text, successful_answer(engine, arguments));
-    TRY_ASSIGN(auto answer, json::parse(text));
+    TRY_ASSIGN(auto answer, json::from_pieces<json::Value>(text.pieces()));
     answer.take("id");
     return answer;
 }

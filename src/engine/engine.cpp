@@ -31,8 +31,9 @@ void diagnose_time_out(const Arguments& arguments) {
 
 /// The exit code means nothing: an engine that fails says so in its answer.
 Result<Answer> answer_of(os::Finished run) {
-    auto head = read_answer_head(run.output);
-    if (head) return Answer{.text = std::move(run.output), .head = *std::move(head)};
+    AnswerText text(std::move(run.output));
+    auto head = read_answer_head(text);
+    if (head) return Answer{.text = std::move(text), .head = *std::move(head)};
     const auto errors = to_valid_utf8(run.errors);
     return fail("The set engine answered something that is not JSON ({}); stderr: {}", head.error(),
                 first_characters(errors, quoted_error_characters));

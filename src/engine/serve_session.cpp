@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "base/unicode.h"
 #include "json/read.h"
 #include "json/write.h"
 
@@ -29,19 +28,20 @@ Result<Answer> ServeSession::serve_request(const Arguments& arguments) {
         return stopped(sent.error().text);
     }
 
-    TRY_ASSIGN(auto line, read_answer_line());
-    auto head = read_answer_head(line);
+    TRY_ASSIGN(auto text, read_answer());
+    // Reading the head also finds a text that is not UTF-8: JSON has no place for such bytes.
+    auto head = read_answer_head(text);
     if (!head) return fail("The set engine answered something that is not JSON ({}).", head.error());
     if (head->id.value_or(nullptr).as_u64() != id) return fail("The set engine answered another request.");
-    return Answer{.text = std::move(line), .head = *std::move(head)};
+    return Answer{.text = std::move(text), .head = *std::move(head)};
 }
 
-Result<std::string> ServeSession::read_answer_line() {
-    auto line = child_->output().read_line();
+Result<AnswerText> ServeSession::read_answer() {
+    AnswerText text;
+    const auto line = child_->output().read_line_in_pieces([&](std::string_view piece) { text.append(piece); });
     if (!line) return stopped(line.error().text);
-    if (!line->has_value()) return fail("The set engine stopped.");
-    if (!is_utf8(**line)) return stopped("its answer is not UTF-8");
-    return **std::move(line);
+    if (!*line) return fail("The set engine stopped.");
+    return text;
 }
 
 }  // namespace tessolar::engine

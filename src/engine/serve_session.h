@@ -31,7 +31,7 @@ public:
     Result<Answer> serve_request(const Arguments& arguments);
 
 private:
-    Result<std::string> read_answer_line();
+    Result<AnswerText> read_answer();
 
     Path program_;
     std::shared_ptr<os::Child> child_;

@@ -12,18 +12,28 @@ Result<std::size_t, Error> PipeReader::read(std::span<char> buffer) {
 }
 
 Result<std::optional<std::string>, Error> PipeReader::read_line() {
-    auto end = unread_.find('\n');
-    while (end == std::string::npos) {
-        const auto searched = unread_.size();
+    std::string line;
+    TRY_ASSIGN(const bool found, read_line_in_pieces([&](std::string_view piece) { line.append(piece); }));
+    if (!found) return std::nullopt;
+    return line;
+}
+
+Result<bool, Error> PipeReader::read_line_in_pieces(const std::function<void(std::string_view)>& take) {
+    bool took_some = false;
+    while (true) {
+        if (const auto end = unread_.find('\n'); end != std::string::npos) {
+            take(std::string_view(unread_).substr(0, end));
+            unread_.erase(0, end + 1);
+            return true;
+        }
+        if (!unread_.empty()) {
+            take(unread_);
+            unread_.clear();
+            took_some = true;
+        }
         TRY_ASSIGN(const bool more, fill());
-        if (!more && unread_.empty()) return std::nullopt;
-        if (!more) return std::exchange(unread_, {});
-        end = unread_.find('\n', searched);
+        if (!more) return took_some;
     }
-    // The line takes the buffer itself, which a long answer has grown large, and only what follows it is copied.
-    auto rest = unread_.substr(end + 1);
-    unread_.resize(end);
-    return std::exchange(unread_, std::move(rest));
 }
 
 Result<std::string, Error> PipeReader::read_to_end() {

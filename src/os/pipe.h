@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,10 @@ public:
 
     /// The next line without its line feed; a last line that lacks one counts. None at the end of the output.
     Result<std::optional<std::string>, Error> read_line();
+
+    /// The same, handed to `take` in pieces as it arrives, so that a long line is never held here whole. Answers
+    /// false at the end of the output, where there is no line.
+    Result<bool, Error> read_line_in_pieces(const std::function<void(std::string_view)>& take);
 
     Result<std::string, Error> read_to_end();
 

@@ -27,7 +27,8 @@ json::Value echo_of(const engine::Arguments& arguments) {
 /// The engine's answer as a value, without the id of its request.
 Result<json::Value> run(engine::Engine& engine, const engine::Arguments& arguments) {
     TRY_ASSIGN(const auto served, engine.run_engine(arguments));
-    TRY_ASSIGN(auto answer, json::parse(served.text));
+    TRY_ASSIGN(const auto text, served.text.whole());
+    TRY_ASSIGN(auto answer, json::parse(text));
     answer.take("id");
     return answer;
 }
