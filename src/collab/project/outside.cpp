@@ -1,9 +1,12 @@
 #include "collab/project/outside.h"
 
-#include <set>
+#include <algorithm>
+#include <array>
 #include <utility>
+#include <vector>
 
 #include "base/random.h"
+#include "base/sha256.h"
 #include "collab/events.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
@@ -16,9 +19,31 @@
 namespace tessolar::collab {
 namespace {
 
-/// The keys of every name below the folder but its hidden state, links included and not followed.
-Result<std::set<std::string>> names_in(const Path& folder) {
-    std::set<std::string> names;
+/// Whether a name was below the folder, told by a digest of its key. Digests of 128 bits tell names apart as surely
+/// as the keys themselves, and a large project's take a fraction of the memory.
+class NamesBefore {
+public:
+    void add(std::string_view key) { digests_.push_back(digest_of(key)); }
+    void sort() { std::ranges::sort(digests_); }
+    [[nodiscard]] bool contains(std::string_view key) const {
+        return std::ranges::binary_search(digests_, digest_of(key));
+    }
+
+private:
+    using Digest = std::array<char, 16>;
+
+    static Digest digest_of(std::string_view key) {
+        Digest digest{};
+        std::ranges::copy_n(sha256_bytes(key).begin(), digest.size(), digest.begin());
+        return digest;
+    }
+
+    std::vector<Digest> digests_;
+};
+
+/// Every name below the folder but its hidden state, links included and not followed.
+Result<NamesBefore> names_in(const Path& folder) {
+    NamesBefore names;
     std::vector<Path> to_look_at{folder};
     while (!to_look_at.empty()) {
         const auto here = std::move(to_look_at.back());
@@ -27,16 +52,17 @@ Result<std::set<std::string>> names_in(const Path& folder) {
         if (!entries) return fail("Tessolar could not look through {}: {}", here, entries.error().text);
         for (const auto& entry : *entries) {
             if (here == folder && entry.name == layout::hidden_dir_name) continue;
-            names.insert(path_key(entry.path));
+            names.add(path_key(entry.path));
             if (entry.kind == os::FileKind::folder) to_look_at.push_back(entry.path);
         }
     }
+    names.sort();
     return names;
 }
 
 /// Takes out of the pack every file that was not in the folder before it, which the engine therefore copied in from
 /// elsewhere, and removes that copy.
-Result<void> leave_out_new_files(const Path& folder, const std::set<std::string>& before, Packing& packing) {
+Result<void> leave_out_new_files(const Path& folder, const NamesBefore& before, Packing& packing) {
     auto& manifest = packing.pack.manifest;
     return manifest.files.erase_if([&](const engine::FileEntry& file) {
         const auto place = safe_join(folder, file.path);
@@ -52,7 +78,7 @@ Result<void> leave_out_new_files(const Path& folder, const std::set<std::string>
 
 Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& folder, const Path& out,
                                   const std::optional<Path>& base_manifest, SetAuthor author) {
-    std::set<std::string> before;
+    NamesBefore before;
     if (author == SetAuthor::other_member) {
         TRY_ASSIGN(before, names_in(folder));
     }
