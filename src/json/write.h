@@ -19,14 +19,6 @@ std::string compact(const T& thing) {
     return std::move(writer).text();
 }
 
-/// The compact form of what may fail to be written whole, such as a manifest, whose files are read back as it goes.
-template <class T>
-Result<std::string> compact_whole(const T& thing) {
-    Writer writer(Writer::Layout::compact);
-    writer.write(thing);
-    return std::move(writer).whole_text();
-}
-
 /// One member or element a line, indented by two blanks a level, with no line break at the end.
 template <class T>
 std::string pretty(const T& thing) {

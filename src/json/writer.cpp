@@ -29,18 +29,13 @@ std::string Writer::text() && {
     return std::move(text_);
 }
 
-Result<std::string> Writer::whole_text() && {
-    TRY(was_whole());
-    return std::move(text_);
-}
-
 Result<std::string> Writer::exact_text() && {
-    TRY(kept_every_path());
+    TRY(check_exact());
     return std::move(text_);
 }
 
 Result<void> Writer::finish_exact() && {
-    TRY(kept_every_path());
+    TRY(check_exact());
     if (!text_.empty()) sink_(text_);
     text_.clear();
     return {};
@@ -119,13 +114,8 @@ void Writer::fail_with(std::string why) {
     if (!failure_) failure_ = std::move(why);
 }
 
-Result<void> Writer::was_whole() const {
+Result<void> Writer::check_exact() const {
     if (failure_) return fail(*failure_);
-    return {};
-}
-
-Result<void> Writer::kept_every_path() const {
-    TRY(was_whole());
     if (altered_a_path_) return fail("path contains invalid UTF-8 characters");
     return {};
 }

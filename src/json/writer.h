@@ -90,8 +90,8 @@ public:
         close(']');
     }
 
-    /// For a type whose content could not all be had: the text is not the document, and the checked forms below
-    /// answer `why`. The first failure counts.
+    /// For a type whose content could not all be had: the text is not the document, and `exact_text` and
+    /// `finish_exact` answer `why`. The first failure counts.
     void fail_with(std::string why);
 
     void write(const Path& path);
@@ -99,8 +99,6 @@ public:
 
     /// The text, with U+FFFD for whatever was not valid Unicode. Only for what cannot fail to be written.
     std::string text() &&;
-    /// The same, unless writing failed.
-    Result<std::string> whole_text() &&;
     /// The text, unless writing failed or a path in it was not valid Unicode and would so read back as another path.
     Result<std::string> exact_text() &&;
     /// Hands the sink the rest of the text, and fails as `exact_text` does.
@@ -122,8 +120,7 @@ private:
     void begin_member(std::string_view key);
     void break_line();
     void hand_on_full_piece();
-    [[nodiscard]] Result<void> kept_every_path() const;
-    [[nodiscard]] Result<void> was_whole() const;
+    [[nodiscard]] Result<void> check_exact() const;
 
     Layout layout_;
     Sink sink_;

@@ -39,12 +39,14 @@ ApiResult<> ApiClient::api_delete(std::string_view path) {
     return {};
 }
 
-ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view path, std::string body) {
+ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view path, std::string body,
+                                          std::optional<http::FileBody> file_body) {
     http::Request request{
         .method = method, .url = base_ + std::string(path), .headers = {{"Authorization", authorization_}}};
     if (method == http::Method::post) {
         request.headers.push_back({"Content-Type", "application/json"});
         request.body = std::move(body);
+        request.file_body = std::move(file_body);
     }
 
     auto response = agent_.send(std::move(request));

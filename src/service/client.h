@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,10 +39,10 @@ public:
         return exchange<Answer>(http::Method::post, path, json::compact(body));
     }
 
-    /// The same with a body that is JSON text already.
+    /// The same with a body of JSON text that is sent from a file as it goes out.
     template <class Answer>
-    ApiResult<Answer> api_post_text(std::string_view path, std::string body) {
-        return exchange<Answer>(http::Method::post, path, std::move(body));
+    ApiResult<Answer> api_post_file(std::string_view path, http::FileBody body) {
+        return exchange<Answer>(http::Method::post, path, {}, std::move(body));
     }
 
     /// Reads the answer into `answer` while it arrives.
@@ -55,15 +56,18 @@ public:
     ApiResult<> api_delete(std::string_view path);
 
 private:
-    /// Sends the request, and turns everything but an answer below 400 into a failure. Only a POST has a body.
-    ApiResult<http::Response> send(http::Method method, std::string_view path, std::string body);
+    /// Sends the request, and turns everything but an answer below 400 into a failure. Only a POST has a body: the
+    /// text, or the file when there is one.
+    ApiResult<http::Response> send(http::Method method, std::string_view path, std::string body,
+                                   std::optional<http::FileBody> file_body = std::nullopt);
 
     /// `decode` is given the answer's body while it arrives, and tells whether it was what the caller expects.
     ApiResult<> receive(http::Response response, const std::function<bool(const json::Pieces&)>& decode);
 
     template <class Answer>
-    ApiResult<Answer> exchange(http::Method method, std::string_view path, std::string body) {
-        TRY_ASSIGN(auto response, send(method, path, std::move(body)));
+    ApiResult<Answer> exchange(http::Method method, std::string_view path, std::string body,
+                               std::optional<http::FileBody> file_body = std::nullopt) {
+        TRY_ASSIGN(auto response, send(method, path, std::move(body), std::move(file_body)));
         Result<Answer> answer;
         TRY(receive(std::move(response), [&](const json::Pieces& pieces) {
             return (answer = json::from_pieces<Answer>(pieces)).has_value();

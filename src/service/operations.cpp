@@ -73,9 +73,9 @@ ApiResult<DownloadOutline> api_post_download(ApiClient& client, std::string_view
     return outline;
 }
 
-ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, std::string body) {
+ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, http::FileBody body) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/versions"));
-    return client.api_post_text<Created>(path, std::move(body));
+    return client.api_post_file<Created>(path, std::move(body));
 }
 
 ApiResult<MergeBase> api_get_merge_base(ApiClient& client, std::string_view project_id, std::string_view a,

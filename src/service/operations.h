@@ -30,8 +30,8 @@ ApiResult<Download> api_post_download(ApiClient& client, std::string_view projec
 ApiResult<DownloadOutline> api_post_download(ApiClient& client, std::string_view project_id,
                                              std::string_view version_id,
                                              std::function<Result<>(const DownloadFile&)> look);
-/// `body` is the new version written as JSON.
-ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, std::string body);
+/// `body` is the new version written as JSON, in a file: a large project's is large.
+ApiResult<Created> api_post_version(ApiClient& client, std::string_view project_id, http::FileBody body);
 ApiResult<MergeBase> api_get_merge_base(ApiClient& client, std::string_view project_id, std::string_view a,
                                         std::string_view b);
 

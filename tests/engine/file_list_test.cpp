@@ -58,10 +58,10 @@ TEST(FileList, GivesBackEveryFileInOrderThroughCopiesAndJson) {
     EXPECT_EQ(copy.size(), files.size() + 1);
     EXPECT_NE(copy, list);
 
-    const auto text = must(json::compact_whole(list));
+    const auto text = must(json::file_text(list));
     EXPECT_EQ(must(json::from_text<std::vector<FileEntry>>(text)), files);
     EXPECT_EQ(must(json::from_text<FileList>(text)), list);
-    EXPECT_EQ(json::compact(files), text);
+    EXPECT_EQ(json::pretty(files), text);
 }
 
 TEST(FileList, LeavesOutWhatIsErasedAndKeepsTheRestInOrder) {

@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/sha256.h"
 #include "base/support/results.h"
+#include "os/file.h"
 #include "os/support/temp_folder.h"
 #include "sandbox/service/service.h"
 #include "service/operations.h"
@@ -176,9 +177,10 @@ TEST_F(ServiceClient, TellsNoAnswerFromHalfAnAnswer) {
 }
 
 TEST_F(ServiceClient, PassesOnTheFilesThatARefusalNames) {
+    auto body = must(os::FileReader::open(put_file(folder / "version.json", "{}")));
     const auto refusal = [&](std::string_view details) {
         server.inject("*", fault::refuse(409, "files_removed", "No.", details));
-        return failure_of(api_post_version(client, project, "{}"));
+        return failure_of(api_post_version(client, project, {.file = &body, .size = 2, .approve = {}}));
     };
     EXPECT_THAT(error_paths(refusal(R"({"paths":["b.wav",7,"a.wav"]})")), ElementsAre("b.wav", "a.wav"));
     EXPECT_TRUE(error_paths(refusal(R"({"paths":"a.wav"})")).empty());

@@ -25,21 +25,21 @@ Result<json::Value> read_diff(const Path& folder, const Item& draft) {
     return find_record_or_empty<json::Value>(join_rel(folder, draft.diff));
 }
 
-Result<std::string> draft_body(const State& state, const Item& draft, engine::Manifest manifest, json::Value diff) {
+NewVersion draft_body(const State& state, const Item& draft, engine::Manifest manifest, json::Value diff) {
     const auto parent_id = draft.parent_id.value_or(state.last_draft_id.value_or(state.base_version_id));
     const engine::EngineDiff changes{draft.summary, std::move(diff)};
     auto body = version_body(VersionKind::draft, std::move(manifest), main_set_name(state));
     add_history(body, parent_id, draft.second_parent_id, changes);
-    return json::compact_whole(body);
+    return body;
 }
 
 service::ApiResult<service::Created> post_draft(Collab& collab, service::ApiClient& client, const Path& folder,
                                                 const State& state, const Item& draft, engine::Manifest manifest,
                                                 json::Value diff) {
     TRY(upload_set_and_files(collab, client, state.project_id, folder, join_rel(folder, draft.packed), manifest));
-    auto body = draft_body(state, draft, std::move(manifest), std::move(diff));
-    if (!body) return std::unexpected(ApiError{.error = "bad_request", .message = body.error()});
-    return service::api_post_version(client, state.project_id, *std::move(body));
+    // The manifest goes into the body rather than a copy of it.
+    return post_version(collab, client, state.project_id,
+                        draft_body(state, draft, std::move(manifest), std::move(diff)));
 }
 
 /// The service waits for files that were deleted here before they were sent: nobody will ever send them. The set

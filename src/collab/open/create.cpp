@@ -48,9 +48,7 @@ service::ApiResult<service::Created> post_first_version(Collab& collab, service:
     auto body = version_body(VersionKind::main, set.manifest, set.manifest.set.path);
     body.note = "First version";
     body.parent_id = json::Value(nullptr);
-    auto text = json::compact_whole(body);
-    if (!text) return std::unexpected(service::ApiError{.error = "bad_request", .message = text.error()});
-    return api_post_version(client, project_id, *std::move(text));
+    return post_version(collab, client, project_id, body);
 }
 
 /// Answers the state of the owner's copy. A project that did not get its first version is deleted again.

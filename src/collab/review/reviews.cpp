@@ -78,8 +78,8 @@ Result<PendingMerge> prepare_review_dir(Collab& collab, service::ApiClient& clie
 }
 
 /// Packs the preview as the listener left it, uploads it, and makes the body of its version.
-Result<std::string> prepare_accepted_version(Collab& collab, service::ApiClient& client, const Project& project,
-                                             const PendingMerge& review, std::string_view note) {
+Result<NewVersion> prepare_accepted_version(Collab& collab, service::ApiClient& client, const Project& project,
+                                            const PendingMerge& review, std::string_view note) {
     const auto& [folder, state] = project;
     const auto dir = review.dir();
     const auto accepted = dir.accepted_set();
@@ -97,7 +97,7 @@ Result<std::string> prepare_accepted_version(Collab& collab, service::ApiClient&
     add_history(body, review.plan.head_id, review.plan.draft_id, diff);
     body.note = note_to_send(note.empty() ? review.plan.review_note.value_or("") : note);
     body.review_id = review.id;
-    return json::compact_whole(body);
+    return body;
 }
 
 Result<json::Value> listen_again(Collab& collab, std::string_view project_id, std::string_view review_id) {
@@ -155,7 +155,7 @@ Result<json::Value> review_accept(Collab& collab, std::string_view project_id, s
     // Live may save the preview while it is packed and sent, and the project's lock does not stop it.
     const auto packed = os::file_mark(preview);
     TRY_ASSIGN(auto body, prepare_accepted_version(collab, client, project, review, trim(note)));
-    const auto version = api_post_version(client, project_id, std::move(body));
+    const auto version = post_version(collab, client, project_id, body);
     if (version) std::ignore = end_review(collab, project.folder, review_id, packed);
     lock.unlock();
 

@@ -92,8 +92,8 @@ Result<> protect_plugin_data(Collab& collab, service::ApiClient& client, const P
 }
 
 /// Makes the body of the offer's version, and sees to it that storage has all that the body names.
-Result<std::string> prepare_version(Collab& collab, service::ApiClient& client, const Project& project,
-                                    const Offer& offer, VersionKind kind, std::string_view note) {
+Result<NewVersion> prepare_version(Collab& collab, service::ApiClient& client, const Project& project,
+                                   const Offer& offer, VersionKind kind, std::string_view note) {
     const auto& [set, manifest] = offer.content.set;
     TRY_ASSIGN(const auto diff, engine_diff(collab.engine, layout::base_set(project.folder), set));
     emit_progress(collab, project.state.project_id, Step::saving);
@@ -107,7 +107,7 @@ Result<std::string> prepare_version(Collab& collab, service::ApiClient& client, 
     auto body = version_body(kind, manifest, main_set_name(project.state));
     add_history(body, offer.head.id, offer.draft_id, diff);
     body.note = note_to_send(note);
-    return json::compact_whole(body);
+    return body;
 }
 
 /// The state goes last. Until it is written this copy is merely behind, and getting changes mends the rest.
@@ -126,7 +126,7 @@ Result<> make_base(const Project& project, const Offer& offer, const service::Cr
 Result<json::Value> add_to_main(Collab& collab, service::ApiClient& client, const Project& project, const Offer& offer,
                                 std::string_view note) {
     TRY_ASSIGN(auto body, prepare_version(collab, client, project, offer, VersionKind::main, trim(note)));
-    const auto version = api_post_version(client, project.state.project_id, std::move(body));
+    const auto version = post_version(collab, client, project.state.project_id, body);
     if (!version) return answer_to_refusal(version.error());
 
     TRY(make_base(project, offer, *version));
@@ -146,7 +146,7 @@ Result<json::Value> keep_next_to_main(Collab& collab, service::ApiClient& client
 
     const auto note = live_work_note(offer.head.number, offer.content.lost);
     TRY_ASSIGN(auto body, prepare_version(collab, client, project, offer, VersionKind::kept, note));
-    const auto version = api_post_version(client, project.state.project_id, std::move(body));
+    const auto version = post_version(collab, client, project.state.project_id, body);
     if (!version) return answer_to_refusal(version.error());
 
     write_hint(record_file, Kept{.fp = fp, .head = offer.head.id, .number = version->number});

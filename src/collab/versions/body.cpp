@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include "base/random.h"
 #include "base/unicode.h"
+#include "json/writer.h"
+#include "os/file.h"
+#include "os/file_system.h"
+#include "os/record_file.h"
+#include "os/temporary.h"
 
 namespace tessolar::collab {
 namespace {
@@ -13,6 +19,23 @@ constexpr std::size_t summary_max = 2000;
 std::string_view name_of(VersionKind kind) {
     if (kind == VersionKind::main) return "main";
     return kind == VersionKind::kept ? "kept" : "draft";
+}
+
+/// The body as one line of JSON, written as it is made.
+Result<void> write_body(const Path& file, const NewVersion& body) {
+    auto writer = os::FileWriter::create(file);
+    if (!writer) return fail(unwritable(file, writer.error()));
+    std::optional<os::Error> failure;
+    json::Writer json_writer(json::Writer::Layout::compact, [&](std::string_view piece) {
+        if (const auto wrote = writer->write(piece); !wrote && !failure) failure = wrote.error();
+    });
+    json_writer.write(body);
+    TRY(std::move(json_writer).finish_exact());
+    if (!failure) {
+        if (const auto closed = writer->close(); !closed) failure = closed.error();
+    }
+    if (failure) return fail(unwritable(file, *failure));
+    return {};
 }
 
 }  // namespace
@@ -29,6 +52,22 @@ void add_history(NewVersion& body, std::string_view parent_id, const std::option
     body.second_parent_id = second_parent_id ? json::Value(*second_parent_id) : json::Value(nullptr);
     body.summary = truncate_text(changes.summary, summary_max);
     body.changes = changes.diff;
+}
+
+service::ApiResult<service::Created> post_version(Collab& collab, service::ApiClient& client,
+                                                  std::string_view project_id, const NewVersion& body) {
+    const auto not_written = [](std::string why) {
+        return std::unexpected(service::ApiError{.error = "bad_request", .message = std::move(why)});
+    };
+    const auto file = os::Temporary::file(collab.places.temporary / to_path(formatted("version-{}.json", random_id())));
+    if (const auto made = os::create_folders(file.path().parent_path()); !made) return not_written(made.error().text);
+    if (const auto written = write_body(file.path(), body); !written) return not_written(written.error());
+
+    auto reader = os::FileReader::open(file.path());
+    if (!reader) return not_written(unreadable(file.path(), reader.error()));
+    const auto size = reader->size();
+    if (!size) return not_written(unreadable(file.path(), size.error()));
+    return service::api_post_version(client, project_id, {.file = &*reader, .size = *size, .approve = {}});
 }
 
 std::string note_to_send(std::string_view note) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "collab/collab.h"
 #include "engine/commands.h"
 #include "engine/manifest.h"
 #include "json/record.h"
 #include "json/value.h"
+#include "service/operations.h"
 
 /// The request body of a new version, which drafts, shares, reviews and new projects all post.
 namespace tessolar::collab {
@@ -63,6 +65,11 @@ constexpr auto describe(json::Tag<NewVersion>) {
 /// Adds what every version but a project's first has: where it comes from, and what it changes.
 void add_history(NewVersion& body, std::string_view parent_id, const std::optional<std::string>& second_parent_id,
                  const engine::EngineDiff& changes);
+
+/// Posts a new version. Its body is written to a temporary file first and sent from there, so that a large project's
+/// manifest is never held whole as text.
+service::ApiResult<service::Created> post_version(Collab& collab, service::ApiClient& client,
+                                                  std::string_view project_id, const NewVersion& body);
 
 /// The note of a version or review, cut to the length that the service takes.
 [[nodiscard]] std::string note_to_send(std::string_view note);
