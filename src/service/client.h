@@ -47,6 +47,14 @@ public:
 
     /// Reads the answer into `answer` while it arrives.
     template <class Answer>
+    ApiResult<> api_get_into(std::string_view path, Answer& answer) {
+        TRY_ASSIGN(auto response, send(http::Method::get, path, {}));
+        return receive(std::move(response),
+                       [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
+    }
+
+    /// The same for a POST.
+    template <class Answer>
     ApiResult<> api_post_into(std::string_view path, const json::Value& body, Answer& answer) {
         TRY_ASSIGN(auto response, send(http::Method::post, path, json::compact(body)));
         return receive(std::move(response),

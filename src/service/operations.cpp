@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/identifier.h"
+#include "service/passed_manifest.h"
 
 namespace tessolar::service {
 namespace {
@@ -55,6 +56,13 @@ ApiResult<ProjectStatus> api_get_status(ApiClient& client, std::string_view proj
 ApiResult<VersionBody> api_get_version(ApiClient& client, std::string_view project_id, std::string_view version_id) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/versions/{}", version_id));
     return client.api_get<VersionBody>(path);
+}
+
+ApiResult<> api_get_version_manifest(ApiClient& client, std::string_view project_id, std::string_view version_id,
+                                     json::Writer& writer) {
+    TRY_ASSIGN(const auto path, project_path(project_id, "/versions/{}", version_id));
+    PassedVersionBody answer{.version = {.manifest = {.writer = &writer}}};
+    return client.api_get_into(path, answer);
 }
 
 ApiResult<Download> api_post_download(ApiClient& client, std::string_view project_id, std::string_view version_id) {

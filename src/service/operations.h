@@ -24,6 +24,9 @@ ApiResult<> api_delete_project(ApiClient& client, std::string_view project_id);
 ApiResult<ProjectStatus> api_get_status(ApiClient& client, std::string_view project_id);
 
 ApiResult<VersionBody> api_get_version(ApiClient& client, std::string_view project_id, std::string_view version_id);
+/// The same, writing only the version's manifest to `writer` while it arrives.
+ApiResult<> api_get_version_manifest(ApiClient& client, std::string_view project_id, std::string_view version_id,
+                                     json::Writer& writer);
 ApiResult<Download> api_post_download(ApiClient& client, std::string_view project_id, std::string_view version_id);
 /// The same, handing each file of the list to `look` as it arrives instead of keeping the list. A failure of `look`
 /// ends the reading and is the result.

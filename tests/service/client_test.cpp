@@ -5,6 +5,7 @@
 #include "base/encoding.h"
 #include "base/sha256.h"
 #include "base/support/results.h"
+#include "json/writer.h"
 #include "os/file.h"
 #include "os/support/temp_folder.h"
 #include "sandbox/service/service.h"
@@ -172,6 +173,25 @@ TEST_F(ServiceClient, TellsNoAnswerFromHalfAnAnswer) {
         server.inject("*", cut_off);
         const auto error = failure_of(api_post_project(impatient, "Other"));
         EXPECT_EQ(std::tie(error.error, error.message), std::tie("bad_answer", bad_answer_text));
+        server.clear_faults();
+    }
+}
+
+TEST_F(ServiceClient, HandsOnAVersionsManifestAsTheServiceSentItAndRefusesAMemberThatComesTwice) {
+    const auto version =
+        server.add_version(project, {.set_bytes = "set", .files = {{"a.wav", "a"}, {"b.wav", "b"}, {"c.wav", "c"}}});
+    const auto manifest = [&] {
+        json::Writer writer(json::Writer::Layout::compact);
+        const auto passed = api_get_version_manifest(client, project, version.id, writer);
+        return passed ? ApiResult<std::string>(std::move(writer).text()) : std::unexpected(passed.error());
+    };
+    const auto sent = must(api_get_version(client, project, version.id)).version.manifest;
+    EXPECT_EQ(sent["files"].elements().size(), 3U);
+    EXPECT_EQ(must(json::parse(must(manifest()))), sent);
+
+    for (const auto* repeated : {R"({"files":[],"files":[]})", R"({"set":1,"files":[],"set":2})"}) {
+        server.inject("*", fault::answer(200, formatted(R"({{"version":{{"manifest":{}}}}})", repeated)));
+        EXPECT_EQ(failure_of(manifest()).error, "bad_answer") << repeated;
         server.clear_faults();
     }
 }

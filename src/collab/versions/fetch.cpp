@@ -2,6 +2,8 @@
 
 #include "collab/project/record_file.h"
 #include "collab/transfer/download.h"
+#include "json/writer.h"
+#include "os/atomic_write.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -34,8 +36,11 @@ Result<> download_set(Collab& collab, service::ApiClient& client, std::string_vi
 
 Result<> download_manifest(service::ApiClient& client, std::string_view project_id, std::string_view version_id,
                            const Path& target) {
-    TRY_ASSIGN(const auto version, get_version(client, project_id, version_id));
-    return write_record(target, version.manifest);
+    return os::write_atomic_in_pieces(target, [&](const os::PutPiece& put) -> Result<void> {
+        json::Writer writer(json::Writer::Layout::pretty, put);
+        TRY(service::api_get_version_manifest(client, project_id, version_id, writer));
+        return std::move(writer).finish_exact();
+    });
 }
 
 }  // namespace tessolar::collab
