@@ -38,11 +38,61 @@ Known known_of(const Hashed& hashed) {
 
 /// What the entries keep of a file's whole path key: none for a file outside their folder.
 std::optional<std::string_view> rest_of(const HashEntries& entries, std::string_view key) {
-    if (!key.starts_with(entries.folder_key)) return std::nullopt;
-    return key.substr(entries.folder_key.size());
+    if (!key.starts_with(entries.folder_key())) return std::nullopt;
+    return key.substr(entries.folder_key().size());
 }
 
 }  // namespace
+
+const Hashed* HashEntries::find(std::string_view rest) const {
+    if (const auto added = added_.find(rest); added != added_.end()) return &added->second;
+    const auto read = std::ranges::lower_bound(read_, rest, {}, [&](const Read& entry) { return key_of(entry); });
+    return read != read_.end() && key_of(*read) == rest ? &read->hashed : nullptr;
+}
+
+void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) {
+    added_.insert_or_assign(std::string(rest), hashed);
+}
+
+std::size_t HashEntries::size() const {
+    return read_.size() + std::ranges::count_if(added_, [&](const auto& added) {
+               const auto read = std::ranges::lower_bound(read_, std::string_view(added.first), {},
+                                                          [&](const Read& entry) { return key_of(entry); });
+               return read == read_.end() || key_of(*read) != added.first;
+           });
+}
+
+void HashEntries::for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const {
+    auto added = added_.begin();
+    for (const auto& entry : read_) {
+        const auto key = key_of(entry);
+        for (; added != added_.end() && added->first < key; ++added) each(added->first, added->second);
+        if (added != added_.end() && added->first == key) continue;
+        each(key, entry.hashed);
+    }
+    for (; added != added_.end(); ++added) each(added->first, added->second);
+}
+
+void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
+    read_.push_back({.key_start = static_cast<std::uint32_t>(read_keys_.size()),
+                     .key_length = static_cast<std::uint32_t>(rest.size()),
+                     .hashed = hashed});
+    read_keys_.append(rest);
+}
+
+/// A cache that this program wrote is in order already. Of a key that comes twice the last entry counts.
+void HashEntries::order_read() {
+    const auto by_key = [&](const Read& one, const Read& other) { return key_of(one) < key_of(other); };
+    if (!std::ranges::is_sorted(read_, by_key)) std::ranges::stable_sort(read_, by_key);
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < read_.size(); ++index) {
+        if (index + 1 < read_.size() && key_of(read_[index]) == key_of(read_[index + 1])) continue;
+        read_[kept++] = read_[index];
+    }
+    read_.resize(kept);
+    read_.shrink_to_fit();
+    read_keys_.shrink_to_fit();
+}
 
 Result<FileHash> sha256_file(const Path& path) {
     auto reader = os::FileReader::open(path);
@@ -61,11 +111,14 @@ Result<FileHash> sha256_file(const Path& path) {
 }
 
 Result<void> read_into(json::Reader& reader, HashEntries& entries) {
-    entries.by_rest.clear();
+    entries = HashEntries(entries.folder_key_);
     TRY(reader.open_object("a map"));
     while (true) {
         TRY_ASSIGN(const auto key, reader.next_key());
-        if (!key) return {};
+        if (!key) {
+            entries.order_read();
+            return {};
+        }
         const auto rest = rest_of(entries, *key).transform([](std::string_view kept) { return std::string(kept); });
         TRY(reader.enter_member());
         Known known;
@@ -73,19 +126,21 @@ Result<void> read_into(json::Reader& reader, HashEntries& entries) {
         // An entry of an earlier version has only milliseconds, so it matches nothing and is hashed again.
         const auto digest = digest_of(known.sha256);
         if (!rest || !known.modified_ns || !digest) continue;
-        entries.by_rest.insert_or_assign(
-            *rest, Hashed{.mark = {.size = known.size, .modified_ns = *known.modified_ns}, .digest = *digest});
+        entries.add_read(*rest,
+                         Hashed{.mark = {.size = known.size, .modified_ns = *known.modified_ns}, .digest = *digest});
     }
 }
 
 void write_json(json::Writer& writer, const HashEntries& entries) {
     writer.write_object([&](const auto& member) {
-        for (const auto& [rest, hashed] : entries.by_rest) member(entries.folder_key + rest, known_of(hashed));
+        entries.for_each([&](std::string_view rest, const Hashed& hashed) {
+            member(entries.folder_key() + std::string(rest), known_of(hashed));
+        });
     });
 }
 
 HashCache read_hash_cache(const Path& folder, const Path& file) {
-    HashEntries empty{.folder_key = path_key(folder) + '\\'};
+    HashEntries empty(path_key(folder) + '\\');
     auto found = os::find_record_in_pieces<HashEntries>(file, [&](const os::NextPiece& next) -> Result<HashEntries> {
         auto entries = empty;
         TRY(json::from_pieces_into(next, entries));
@@ -103,9 +158,8 @@ bool cached_file_hash(HashCache& cache, const Path& path, std::string_view sha25
 
     const auto key = path_key(path);
     if (const auto rest = rest_of(cache.entries, key); rest && mark) {
-        const auto known = cache.entries.by_rest.find(*rest);
-        if (known != cache.entries.by_rest.end() && known->second.mark == *mark) {
-            return digest_of(sha256) == known->second.digest;
+        if (const auto* known = cache.entries.find(*rest); known && known->mark == *mark) {
+            return digest_of(sha256) == known->digest;
         }
     }
 
@@ -121,7 +175,7 @@ void remember_file_hash(HashCache& cache, const Path& path, const os::FileMark& 
     const auto rest = rest_of(cache.entries, key);
     const auto digest = digest_of(sha256);
     if (!rest || !digest) return;
-    cache.entries.by_rest.insert_or_assign(std::string(*rest), Hashed{.mark = mark, .digest = *digest});
+    cache.entries.insert_or_assign(*rest, Hashed{.mark = mark, .digest = *digest});
     cache.changed = true;
 }
 

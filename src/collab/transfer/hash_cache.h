@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/result.h"
 #include "collab/records/hashes.h"
@@ -31,11 +33,41 @@ struct Hashed {
 };
 
 /// A cache's entries, each under its file's path key less the key of the folder, which all of them share. On disk
-/// they are a `KnownMap` under the whole keys.
-struct HashEntries {
+/// they are a `KnownMap` under the whole keys. Those that were read are kept side by side in little room, as a large
+/// project has many; those that came since are kept apart, and stand in for any read under the same key.
+class HashEntries {
+public:
+    explicit HashEntries(std::string folder_key = {}) : folder_key_(std::move(folder_key)) {}
+
     /// The folder's path key and the separator after it; empty for entries under their whole keys.
-    std::string folder_key;
-    std::map<std::string, Hashed, std::less<>> by_rest;
+    [[nodiscard]] const std::string& folder_key() const { return folder_key_; }
+
+    [[nodiscard]] const Hashed* find(std::string_view rest) const;
+    void insert_or_assign(std::string_view rest, const Hashed& hashed);
+    [[nodiscard]] std::size_t size() const;
+
+    /// Hands `each` every entry in the order of its key.
+    void for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const;
+
+    friend Result<void> read_into(json::Reader& reader, HashEntries& entries);
+
+private:
+    struct Read {
+        std::uint32_t key_start = 0;
+        std::uint32_t key_length = 0;
+        Hashed hashed;
+    };
+
+    [[nodiscard]] std::string_view key_of(const Read& entry) const {
+        return std::string_view(read_keys_).substr(entry.key_start, entry.key_length);
+    }
+    void add_read(std::string_view rest, const Hashed& hashed);
+    void order_read();
+
+    std::string folder_key_;
+    std::string read_keys_;   ///< The keys of `read_`, one after another.
+    std::vector<Read> read_;  ///< In the order of their keys, each key once.
+    std::map<std::string, Hashed, std::less<>> added_;
 };
 
 /// Reads a `KnownMap`, leaving out what can never match: an entry without the time's full resolution, a file outside

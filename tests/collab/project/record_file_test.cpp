@@ -42,11 +42,11 @@ TEST_F(Hints, AMissingOrDamagedHintIsReplacedAfterADamagedOneIsSetAside) {
     put_file(cache_file, "{\"cut");
     hash_the_kick();
     EXPECT_THAT(damaged_copies(), ElementsAre("{\"cut"));
-    EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, testing::SizeIs(1));
+    EXPECT_EQ(collab::read_hash_cache(folder.path(), cache_file).entries.size(), 1U);
 
     must(os::remove_file(cache_file));
     hash_the_kick();
-    EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, testing::SizeIs(1));
+    EXPECT_EQ(collab::read_hash_cache(folder.path(), cache_file).entries.size(), 1U);
     EXPECT_THAT(damaged_copies(), testing::SizeIs(1));
 }
 
@@ -59,7 +59,7 @@ TEST_F(Hints, AHintThatCannotBeReadJustNowReadsAsNoneAndIsNotReplaced) {
     {
         const auto held_cache = make_unreadable(cache_file);
         const auto held_note = make_unreadable(collab::layout::last_pack_file(folder.path()));
-        EXPECT_THAT(collab::read_hash_cache(folder.path(), cache_file).entries.by_rest, IsEmpty());
+        EXPECT_EQ(collab::read_hash_cache(folder.path(), cache_file).entries.size(), 0U);
         hash_the_kick();
         EXPECT_EQ(collab::read_last_pack(folder.path(), set), std::nullopt);
         collab::write_last_pack(folder.path(), set, mark, "fp2");

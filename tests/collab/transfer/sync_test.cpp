@@ -142,6 +142,45 @@ TEST_F(Sync, TheCacheIsTrustedExactlyWhileSizeAndTimeStay) {
     EXPECT_EQ(stored().at(path_key(kick)).sha256, sha256_hex("bang"));
 }
 
+TEST_F(Sync, ACacheReadInAnyOrderKeepsTheLastOfAKeyAndWhatCameSinceStandsInForIt) {
+    const auto entry = [](std::uint64_t size, char digit) {
+        return json::Object{{"size", size},
+                            {"modified_ms", 1},
+                            {"sha256", std::string(64, digit)},
+                            {"modified_ns", std::uint64_t{1'000'000}}};
+    };
+    const auto key = [&](std::string_view name) { return path_key(folder / name); };
+    const auto member = [&](std::string_view name, const json::Object& known) {
+        return formatted("{}:{}", json::compact(json::Value(key(name))), json::compact(known));
+    };
+    // Written by hand: out of order, and "b.wav" twice.
+    put_file(cache_file, formatted("{{{},{},{},{}}}", member("c.wav", entry(3, 'c')), member("b.wav", entry(1, 'a')),
+                                   member("a.wav", entry(1, 'a')), member("b.wav", entry(2, 'b'))));
+
+    auto cache = read_hash_cache(folder, cache_file);
+    EXPECT_EQ(cache.entries.size(), 3U);
+    ASSERT_NE(cache.entries.find("b.wav"), nullptr);
+    EXPECT_EQ(cache.entries.find("b.wav")->mark.size, 2U);
+    EXPECT_EQ(cache.entries.find("d.wav"), nullptr);
+
+    cache.entries.insert_or_assign("b.wav", {.mark = {.size = 20, .modified_ns = 5}, .digest = {}});
+    cache.entries.insert_or_assign("d.wav", {.mark = {.size = 4, .modified_ns = 5}, .digest = {}});
+    EXPECT_EQ(cache.entries.size(), 4U);
+    EXPECT_EQ(cache.entries.find("b.wav")->mark.size, 20U);
+
+    std::vector<std::pair<std::string, std::uint64_t>> order;
+    cache.entries.for_each(
+        [&](std::string_view rest, const Hashed& hashed) { order.emplace_back(rest, hashed.mark.size); });
+    EXPECT_THAT(order, ElementsAre(std::pair("a.wav", 1U), std::pair("b.wav", 20U), std::pair("c.wav", 3U),
+                                   std::pair("d.wav", 4U)));
+
+    cache.changed = true;
+    save_hash_cache(cache);
+    EXPECT_EQ(stored().size(), 4U);
+    EXPECT_EQ(stored().at(key("b.wav")).size, 20U);
+    EXPECT_EQ(stored().at(key("c.wav")).sha256, std::string(64, 'c'));
+}
+
 TEST_F(Sync, AFileOutsideTheFolderIsHashedButNeverRemembered) {
     const TempFolder elsewhere;
     const auto outside = put_file(elsewhere / "kick.wav", "boom");
