@@ -84,6 +84,9 @@ private:
 class FileList::Cursor {
 public:
     explicit Cursor(const FileList& list) : list_(list) {}
+    // What is left to hand out may lie in the cursor's own copy of a block.
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
 
     /// The next file, or none after the last.
     Result<std::optional<FileEntry>> next();

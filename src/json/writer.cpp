@@ -1,5 +1,6 @@
 #include "json/writer.h"
 
+#include <cassert>
 #include <utility>
 
 #include "base/format.h"
@@ -26,6 +27,7 @@ void Writer::write(const Uint128& integer) {
 }
 
 std::string Writer::text() && {
+    assert(!failure_ && "a text that could not be written whole needs exact_text or finish_exact");
     return std::move(text_);
 }
 

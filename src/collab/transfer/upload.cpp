@@ -176,8 +176,8 @@ struct Progress {
 
 }  // namespace
 
-UploadList::UploadList(const Path& folder, const Path& set, const engine::Manifest& manifest)
-    : folder_(folder), set_(set), manifest_(manifest), files_(manifest.files) {}
+UploadList::UploadList(Path folder, Path set, const engine::Manifest& manifest)
+    : folder_(std::move(folder)), set_(std::move(set)), manifest_(manifest), files_(manifest.files) {}
 
 Result<std::vector<UploadFile>> UploadList::next(std::size_t count) {
     std::vector<UploadFile> list;

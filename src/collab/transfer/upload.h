@@ -32,7 +32,7 @@ inline constexpr std::string_view file_changed_code = "file_changed";
 /// that are in the project folder. The manifest must outlive it.
 class UploadList {
 public:
-    UploadList(const Path& folder, const Path& set, const engine::Manifest& manifest);
+    UploadList(Path folder, Path set, const engine::Manifest& manifest);
 
     /// The set and every file.
     [[nodiscard]] std::size_t entries() const { return manifest_.files.size() + 1; }
@@ -41,8 +41,8 @@ public:
     Result<std::vector<UploadFile>> next(std::size_t count);
 
 private:
-    const Path& folder_;
-    const Path& set_;
+    Path folder_;
+    Path set_;
     const engine::Manifest& manifest_;
     engine::FileList::Cursor files_;
     bool set_listed_ = false;

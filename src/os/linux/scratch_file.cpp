@@ -11,13 +11,17 @@ namespace tessolar::os {
 
 Result<std::shared_ptr<ScratchFile>, Error> ScratchFile::create() {
     // Only this process may read it: it can hold what the user's projects hold.
-    const auto path = system_folders().temporary / to_path("tessolar-" + random_id() + ".scratch");
-    TRY(check_name(path));
-    TRY_ASSIGN(auto handle, owned(uninterrupted([&] {
-                   return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-               })));
+    const auto folder = system_folders().temporary;
+    TRY(check_name(folder));
+    constexpr int access = O_RDWR | O_CLOEXEC | O_NOCTTY;
+    auto handle = owned(uninterrupted([&] { return ::open(folder.c_str(), access | O_TMPFILE, 0600); }));
+    if (handle) return std::make_shared<ScratchFile>(*std::move(handle));
+
+    // A file system without unnamed files gets a named one, removed at once.
+    const auto path = folder / to_path("tessolar-" + random_id() + ".scratch");
+    TRY_ASSIGN(handle, owned(uninterrupted([&] { return ::open(path.c_str(), access | O_CREAT | O_EXCL, 0600); })));
     TRY(checked(::unlink(path.c_str())));
-    return std::make_shared<ScratchFile>(std::move(handle));
+    return std::make_shared<ScratchFile>(*std::move(handle));
 }
 
 Result<std::uint64_t, Error> ScratchFile::append(std::string_view bytes) {
@@ -27,6 +31,7 @@ Result<std::uint64_t, Error> ScratchFile::append(std::string_view bytes) {
         const auto written = uninterrupted(
             [&] { return ::pwrite(descriptor(handle_), bytes.data(), bytes.size(), static_cast<off_t>(size_)); });
         if (written == -1) return std::unexpected(last_error());
+        if (written == 0) return std::unexpected(error_from_code(EIO));
         size_ += static_cast<std::uint64_t>(written);
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }

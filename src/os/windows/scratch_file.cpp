@@ -38,6 +38,7 @@ Result<std::uint64_t, Error> ScratchFile::append(std::string_view bytes) {
         auto place = at(size_);
         DWORD written = 0;
         TRY(checked(WriteFile(raw(handle_), bytes.data(), piece_of(bytes.size()), &written, &place)));
+        if (written == 0) return std::unexpected(error_from_code(static_cast<int>(ERROR_WRITE_FAULT)));
         size_ += written;
         bytes.remove_prefix(written);
     }
