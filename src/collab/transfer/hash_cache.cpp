@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
 constexpr std::uint64_t ns_a_ms = 1'000'000;
+constexpr std::size_t key_block_size = std::size_t{64} * 1024;
 
 /// The digest that a lower-case hexadecimal hash stands for.
 std::optional<std::array<char, 32>> digest_of(std::string_view sha256) {
@@ -46,8 +47,8 @@ std::optional<std::string_view> rest_of(const HashEntries& entries, std::string_
 
 const Hashed* HashEntries::find(std::string_view rest) const {
     if (const auto added = added_.find(rest); added != added_.end()) return &added->second;
-    const auto read = std::ranges::lower_bound(read_, rest, {}, [&](const Read& entry) { return key_of(entry); });
-    return read != read_.end() && key_of(*read) == rest ? &read->hashed : nullptr;
+    const auto read = std::ranges::lower_bound(read_, rest, {}, &Read::key);
+    return read != read_.end() && read->key == rest ? &read->hashed : nullptr;
 }
 
 void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) {
@@ -56,16 +57,15 @@ void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) 
 
 std::size_t HashEntries::size() const {
     return read_.size() + std::ranges::count_if(added_, [&](const auto& added) {
-               const auto read = std::ranges::lower_bound(read_, std::string_view(added.first), {},
-                                                          [&](const Read& entry) { return key_of(entry); });
-               return read == read_.end() || key_of(*read) != added.first;
+               const auto read = std::ranges::lower_bound(read_, std::string_view(added.first), {}, &Read::key);
+               return read == read_.end() || read->key != added.first;
            });
 }
 
 void HashEntries::for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const {
     auto added = added_.begin();
     for (const auto& entry : read_) {
-        const auto key = key_of(entry);
+        const auto key = entry.key;
         for (; added != added_.end() && added->first < key; ++added) each(added->first, added->second);
         if (added != added_.end() && added->first == key) continue;
         each(key, entry.hashed);
@@ -74,24 +74,28 @@ void HashEntries::for_each(const std::function<void(std::string_view rest, const
 }
 
 void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
-    read_.push_back({.key_start = static_cast<std::uint32_t>(read_keys_.size()),
-                     .key_length = static_cast<std::uint32_t>(rest.size()),
-                     .hashed = hashed});
-    read_keys_.append(rest);
+    if (rest.size() > room_in_block_) {
+        const auto size = std::max(key_block_size, rest.size());
+        key_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        free_in_block_ = key_blocks_.back().get();
+        room_in_block_ = size;
+    }
+    const std::string_view key(free_in_block_, rest.size());
+    std::ranges::copy(rest, free_in_block_);
+    free_in_block_ += rest.size();
+    room_in_block_ -= rest.size();
+    read_.push_back({.key = key, .hashed = hashed});
 }
 
 /// A cache that this program wrote is in order already. Of a key that comes twice the last entry counts.
 void HashEntries::order_read() {
-    const auto by_key = [&](const Read& one, const Read& other) { return key_of(one) < key_of(other); };
-    if (!std::ranges::is_sorted(read_, by_key)) std::ranges::stable_sort(read_, by_key);
+    if (!std::ranges::is_sorted(read_, {}, &Read::key)) std::ranges::stable_sort(read_, {}, &Read::key);
     std::size_t kept = 0;
     for (std::size_t index = 0; index < read_.size(); ++index) {
-        if (index + 1 < read_.size() && key_of(read_[index]) == key_of(read_[index + 1])) continue;
+        if (index + 1 < read_.size() && read_[index].key == read_[index + 1].key) continue;
         read_[kept++] = read_[index];
     }
     read_.resize(kept);
-    read_.shrink_to_fit();
-    read_keys_.shrink_to_fit();
 }
 
 Result<FileHash> sha256_file(const Path& path) {
@@ -142,7 +146,7 @@ void write_json(json::Writer& writer, const HashEntries& entries) {
 HashCache read_hash_cache(const Path& folder, const Path& file) {
     HashEntries empty(path_key(folder) + '\\');
     auto found = os::find_record_in_pieces<HashEntries>(file, [&](const os::NextPiece& next) -> Result<HashEntries> {
-        auto entries = empty;
+        HashEntries entries(empty.folder_key());
         TRY(json::from_pieces_into(next, entries));
         return entries;
     });

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +40,20 @@ struct Hashed {
 class HashEntries {
 public:
     explicit HashEntries(std::string folder_key = {}) : folder_key_(std::move(folder_key)) {}
+    // The entries read view keys in blocks of their own, which a copy would share.
+    HashEntries(const HashEntries&) = delete;
+    HashEntries& operator=(const HashEntries&) = delete;
+    HashEntries(HashEntries&& other) noexcept { *this = std::move(other); }
+    HashEntries& operator=(HashEntries&& other) noexcept {
+        folder_key_ = std::move(other.folder_key_);
+        key_blocks_ = std::exchange(other.key_blocks_, {});
+        free_in_block_ = std::exchange(other.free_in_block_, nullptr);
+        room_in_block_ = std::exchange(other.room_in_block_, 0);
+        read_ = std::exchange(other.read_, {});
+        added_ = std::exchange(other.added_, {});
+        return *this;
+    }
+    ~HashEntries() = default;
 
     /// The folder's path key and the separator after it; empty for entries under their whole keys.
     [[nodiscard]] const std::string& folder_key() const { return folder_key_; }
@@ -53,20 +69,21 @@ public:
 
 private:
     struct Read {
-        std::uint32_t key_start = 0;
-        std::uint32_t key_length = 0;
+        std::string_view key;  ///< In `key_blocks_`.
         Hashed hashed;
     };
 
-    [[nodiscard]] std::string_view key_of(const Read& entry) const {
-        return std::string_view(read_keys_).substr(entry.key_start, entry.key_length);
-    }
     void add_read(std::string_view rest, const Hashed& hashed);
     void order_read();
 
     std::string folder_key_;
-    std::string read_keys_;   ///< The keys of `read_`, one after another.
-    std::vector<Read> read_;  ///< In the order of their keys, each key once.
+    /// A large project's keys, one after another in blocks that never move or grow, so that reading them takes no
+    /// more than they need.
+    std::vector<std::unique_ptr<char[]>> key_blocks_;
+    char* free_in_block_ = nullptr;
+    std::size_t room_in_block_ = 0;
+    /// In the order of their keys, each key once. Kept in pieces, as it grows without being moved.
+    std::deque<Read> read_;
     std::map<std::string, Hashed, std::less<>> added_;
 };
 
