@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/support/results.h"
-#include "os/support/scoped_variable.h"
 #include "os/support/temp_folder.h"
+#include "os/support/temporary_folder_at.h"
 
 namespace tessolar::engine {
 namespace {
@@ -50,10 +50,7 @@ TEST(AnswerText, ReadsBackAsItCameWhateverItsLengthAndPieces) {
 
 TEST(AnswerText, IsHeldWholeWhereNoScratchFileCanBeMade) {
     const test::TempFolder folder;
-    const auto missing = to_text(folder / "missing");
-    const test::ScopedVariable unix_name("TMPDIR", missing);
-    const test::ScopedVariable windows_name("TMP", missing);
-    const test::ScopedVariable other("TEMP", missing);
+    const test::TemporaryFolderAt missing(folder / "missing");
 
     const auto text = long_text(300'000);
     EXPECT_EQ(must(appended(text, 4'096).whole()), text);

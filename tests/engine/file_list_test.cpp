@@ -8,8 +8,8 @@
 #include "base/support/results.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "os/support/scoped_variable.h"
 #include "os/support/temp_folder.h"
+#include "os/support/temporary_folder_at.h"
 
 namespace tessolar::engine {
 namespace {
@@ -86,10 +86,7 @@ TEST(FileList, StopsAtTheFirstFailureOfWhatItHandsTheFilesTo) {
 
 TEST(FileList, KeepsItsBlocksInMemoryWhenNoScratchFileCanBeMade) {
     const test::TempFolder folder;
-    const auto missing = to_text(folder / "missing");
-    const test::ScopedVariable unix_name("TMPDIR", missing);
-    const test::ScopedVariable windows_name("TMP", missing);
-    const test::ScopedVariable other("TEMP", missing);
+    const test::TemporaryFolderAt missing(folder / "missing");
 
     const auto files = many_files();
     EXPECT_EQ(read_back(list_of(files)), files);

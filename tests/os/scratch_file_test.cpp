@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "base/support/results.h"
-#include "os/support/scoped_variable.h"
 #include "os/support/temp_folder.h"
+#include "os/support/temporary_folder_at.h"
 
 namespace tessolar::test {
 namespace {
-
-/// Points the temporary folder of both systems at `folder`.
-struct TemporaryFolderAt {
-    explicit TemporaryFolderAt(const Path& folder)
-        : unix_name("TMPDIR", to_text(folder)), windows_name("TMP", to_text(folder)), other("TEMP", to_text(folder)) {}
-
-    ScopedVariable unix_name;
-    ScopedVariable windows_name;
-    ScopedVariable other;
-};
 
 std::string read_back(const os::ScratchFile& file, std::uint64_t offset, std::size_t length) {
     std::string bytes(length, '\0');
