@@ -1,7 +1,6 @@
 #include "engine/answer_text.h"
 
-#include <algorithm>
-#include <utility>
+#include <memory>
 
 namespace tessolar::engine {
 namespace {
@@ -12,41 +11,18 @@ constexpr std::size_t piece_size = std::size_t{64} * 1024;
 
 void AnswerText::append(std::string_view bytes) {
     held_.append(bytes);
-    if (held_.size() >= piece_size && !holds_the_rest_) spill();
-}
-
-void AnswerText::spill() {
-    if (!spilled_) {
-        auto file = os::ScratchFile::create();
-        if (!file) {
-            holds_the_rest_ = true;
-            return;
-        }
-        spilled_ = *std::move(file);
-    }
-    // A write that failed part of the way leaves the file's end unknown, so nothing more goes there.
-    const auto written = spilled_->append(held_);
-    if (!written || *written != spilled_size_) {
-        holds_the_rest_ = true;
-        return;
-    }
-    spilled_size_ += held_.size();
-    held_.clear();
+    if (held_.size() >= piece_size) blocks_.add(held_);
 }
 
 json::Pieces AnswerText::pieces() const {
     auto buffer = std::make_shared<std::string>();
-    return [this, buffer, offset = std::uint64_t{0}, handed_held = false]() mutable -> Result<std::string_view> {
-        if (offset < spilled_size_) {
-            buffer->resize(static_cast<std::size_t>(std::min<std::uint64_t>(piece_size, spilled_size_ - offset)));
-            if (const auto read = spilled_->read_at(offset, *buffer); !read) {
-                return fail("Tessolar could not read back the set engine's answer: {}", read.error().text);
-            }
-            offset += buffer->size();
-            return *buffer;
+    return [this, buffer, next = std::size_t{0}]() mutable -> Result<std::string_view> {
+        if (next < blocks_.size()) {
+            const auto block = blocks_.at(next++, *buffer);
+            if (!block) return fail("Tessolar could not read back the set engine's answer: {}", block.error());
+            return *block;
         }
-        if (std::exchange(handed_held, true)) return std::string_view();
-        return held_;
+        return next++ == blocks_.size() ? std::string_view(held_) : std::string_view();
     };
 }
 

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "json/reader.h"
-#include "os/scratch_file.h"
+#include "os/spilled_blocks.h"
 
 namespace tessolar::engine {
 
 /// The text of an answer as it came. A short one is held; a long one, such as the description of a large project,
-/// goes on to a scratch file as it arrives, so that it is only ever held a piece at a time. It is held whole where no
-/// scratch file can be written.
+/// goes on to a scratch file as it arrives, so that it is only ever held a piece at a time.
 class AnswerText {
 public:
     AnswerText() = default;
@@ -29,12 +26,8 @@ public:
     [[nodiscard]] Result<std::string> whole() const;
 
 private:
-    void spill();
-
-    std::shared_ptr<os::ScratchFile> spilled_;
-    std::uint64_t spilled_size_ = 0;
-    bool holds_the_rest_ = false;  ///< Once a write to the scratch file has failed.
-    std::string held_;             ///< What follows the spilled part.
+    os::SpilledBlocks blocks_;
+    std::string held_;  ///< What follows the blocks.
 };
 
 }  // namespace tessolar::engine

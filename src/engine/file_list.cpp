@@ -1,7 +1,6 @@
 #include "engine/file_list.h"
 
 #include <cstring>
-#include <utility>
 
 #include "json/read.h"
 #include "json/writer.h"
@@ -68,29 +67,7 @@ FileList::FileList(std::initializer_list<FileEntry> entries) {
 void FileList::push_back(const FileEntry& entry) {
     pack(open_, entry);
     ++size_;
-    if (open_.size() >= block_size) close_block();
-}
-
-void FileList::close_block() {
-    if (!spilled_) {
-        if (auto file = os::ScratchFile::create(); file) spilled_ = *std::move(file);
-    }
-    if (spilled_) {
-        if (const auto offset = spilled_->append(open_); offset) {
-            blocks_.emplace_back(Extent{.offset = *offset, .length = open_.size()});
-            open_.clear();  // Keeps its memory for the next block.
-            return;
-        }
-    }
-    blocks_.emplace_back(std::exchange(open_, {}));
-}
-
-Result<void> FileList::read_block(const Extent& extent, std::string& bytes) const {
-    bytes.resize(static_cast<std::size_t>(extent.length));
-    if (const auto read = spilled_->read_at(extent.offset, bytes); !read) {
-        return fail("Tessolar could not read back the list of a set's files: {}", read.error().text);
-    }
-    return {};
+    if (open_.size() >= block_size) blocks_.add(open_);
 }
 
 Result<std::optional<FileEntry>> FileList::Cursor::next() {
@@ -98,11 +75,10 @@ Result<std::optional<FileEntry>> FileList::Cursor::next() {
         if (next_block_ > list_.blocks_.size()) return std::nullopt;
         if (next_block_ == list_.blocks_.size()) {
             rest_ = list_.open_;
-        } else if (const auto* kept = std::get_if<std::string>(&list_.blocks_[next_block_])) {
-            rest_ = *kept;
         } else {
-            TRY(list_.read_block(std::get<Extent>(list_.blocks_[next_block_]), block_));
-            rest_ = block_;
+            const auto block = list_.blocks_.at(next_block_, block_);
+            if (!block) return fail("Tessolar could not read back the list of a set's files: {}", block.error());
+            rest_ = *block;
         }
         ++next_block_;
     }

@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "base/result.h"
 #include "json/reader.h"
 #include "json/record.h"
-#include "os/scratch_file.h"
+#include "os/spilled_blocks.h"
 
 namespace tessolar::json {
 class Writer;
@@ -65,18 +62,8 @@ public:
     bool operator==(const FileList& other) const;
 
 private:
-    struct Extent {
-        std::uint64_t offset = 0;
-        std::uint64_t length = 0;
-    };
-    using Block = std::variant<Extent, std::string>;
-
-    void close_block();
-    Result<void> read_block(const Extent& extent, std::string& bytes) const;
-
-    std::vector<Block> blocks_;  ///< Every full block.
-    std::string open_;           ///< Where the next files go.
-    std::shared_ptr<os::ScratchFile> spilled_;
+    os::SpilledBlocks blocks_;  ///< Every full block.
+    std::string open_;          ///< Where the next files go.
     std::size_t size_ = 0;
 };
 
