@@ -72,12 +72,7 @@ Result<void> write_atomic_in_pieces(const Path& target, const FillFile& fill) {
     auto writer = FileWriter::create(temporary.path());
     if (!writer) return as_write_of(target, std::unexpected(writer.error()));
 
-    // After the first failure the rest has nowhere to go.
-    Result<void, Error> written;
-    TRY(fill([&](std::string_view piece) {
-        if (written) written = writer->write(piece);
-    }));
-    TRY(as_write_of(target, written));
+    TRY(writer->write_pieces(fill, target));
     TRY(as_write_of(target, writer->finish()));
     return as_write_of(target, commit(temporary, target));
 }

@@ -5,22 +5,17 @@
 // Of two writes of one target at the same time, the one that commits last wins. If only the last flush fails, the new
 // content is in place all the same.
 
-#include <functional>
 #include <string_view>
 
 #include "base/path.h"
 #include "base/result.h"
 #include "os/error.h"
+#include "os/file.h"
 
 namespace tessolar::os {
 
 /// Replaces the target with these bytes, which need not be JSON.
 Result<void> write_json_atomic(const Path& target, std::string_view bytes);
-
-/// Hands the next piece of a new content to the file that it goes into.
-using PutPiece = std::function<void(std::string_view)>;
-/// Puts a whole content, piece by piece.
-using FillFile = std::function<Result<void>(const PutPiece& put)>;
 
 /// Replaces the target with what `fill` puts, so that a large content is never held whole. A failure of `fill` is the
 /// result, and leaves the old file.

@@ -20,6 +20,15 @@ Result<void, Error> copy_contents(FileReader& reader, FileWriter& writer) {
 
 }  // namespace
 
+Result<void> FileWriter::write_pieces(const FillFile& fill, const Path& target) {
+    Result<void, Error> written;
+    TRY(fill([&](std::string_view piece) {
+        if (written) written = write(piece);
+    }));
+    if (!written) return fail("Could not write {}: {}", target, written.error().text);
+    return {};
+}
+
 Result<void, Error> FileWriter::finish() {
     TRY(flush());
     return close();

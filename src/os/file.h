@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ private:
     Handle handle_;
 };
 
+/// Hands the next piece of a new content to the file that it goes into.
+using PutPiece = std::function<void(std::string_view)>;
+/// Puts a whole content, piece by piece.
+using FillFile = std::function<Result<void>(const PutPiece& put)>;
+
 /// Writes a file in pieces, unbuffered. The file counts as written only after `finish` or `close` has succeeded.
 class FileWriter {
 public:
@@ -44,6 +50,10 @@ public:
 
     /// Writes all of the bytes.
     Result<void, Error> write(std::string_view bytes) { return handle_.write(bytes); }
+
+    /// Writes what `fill` puts; after a write fails, the rest goes nowhere. A failure of `fill` is the result, else
+    /// that of the write, told as one of `target`.
+    Result<void> write_pieces(const FillFile& fill, const Path& target);
 
     /// Gives the file the source's modification time and, on Linux, its permissions. Call it after the last write.
     Result<void, Error> take_metadata_of(const FileReader& source);

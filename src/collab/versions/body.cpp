@@ -25,16 +25,14 @@ std::string_view name_of(VersionKind kind) {
 Result<void> write_body(const Path& file, const NewVersion& body) {
     auto writer = os::FileWriter::create(file);
     if (!writer) return fail(unwritable(file, writer.error()));
-    std::optional<os::Error> failure;
-    json::Writer json_writer(json::Writer::Layout::compact, [&](std::string_view piece) {
-        if (const auto wrote = writer->write(piece); !wrote && !failure) failure = wrote.error();
-    });
-    json_writer.write(body);
-    TRY(std::move(json_writer).finish_exact());
-    if (!failure) {
-        if (const auto closed = writer->close(); !closed) failure = closed.error();
-    }
-    if (failure) return fail(unwritable(file, *failure));
+    TRY(writer->write_pieces(
+        [&](const os::PutPiece& put) {
+            json::Writer json_writer(json::Writer::Layout::compact, put);
+            json_writer.write(body);
+            return std::move(json_writer).finish_exact();
+        },
+        file));
+    if (const auto closed = writer->close(); !closed) return fail(unwritable(file, closed.error()));
     return {};
 }
 
