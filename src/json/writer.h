@@ -55,19 +55,16 @@ public:
 
     template <class T>
     void write(const std::vector<T>& list) {
-        open('[');
-        for (const T& element : list) {
-            begin_entry();
-            write(element);
-        }
-        close(']');
+        write_array([&](const auto& element) {
+            for (const T& each : list) element(each);
+        });
     }
 
     template <class T, class Order>
     void write(const std::map<std::string, T, Order>& map) {
-        open('{');
-        for (const auto& [key, value] : map) write_member(key, value);
-        close('}');
+        write_object([&](const auto& member) {
+            for (const auto& [key, value] : map) member(key, value);
+        });
     }
 
     /// Writes an object member by member: `each_member` is handed a function that takes a key and its value.

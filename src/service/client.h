@@ -48,17 +48,13 @@ public:
     /// Reads the answer into `answer` while it arrives.
     template <class Answer>
     ApiResult<> api_get_into(std::string_view path, Answer& answer) {
-        TRY_ASSIGN(auto response, send(http::Method::get, path, {}));
-        return receive(std::move(response),
-                       [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
+        return exchange_into(http::Method::get, path, {}, answer);
     }
 
     /// The same for a POST.
     template <class Answer>
     ApiResult<> api_post_into(std::string_view path, const json::Value& body, Answer& answer) {
-        TRY_ASSIGN(auto response, send(http::Method::post, path, json::compact(body)));
-        return receive(std::move(response),
-                       [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
+        return exchange_into(http::Method::post, path, json::compact(body), answer);
     }
 
     ApiResult<> api_delete(std::string_view path);
@@ -71,6 +67,13 @@ private:
 
     /// `decode` is given the answer's body while it arrives, and tells whether it was what the caller expects.
     ApiResult<> receive(http::Response response, const std::function<bool(const json::Pieces&)>& decode);
+
+    template <class Answer>
+    ApiResult<> exchange_into(http::Method method, std::string_view path, std::string body, Answer& answer) {
+        TRY_ASSIGN(auto response, send(method, path, std::move(body)));
+        return receive(std::move(response),
+                       [&](const json::Pieces& pieces) { return json::from_pieces_into(pieces, answer).has_value(); });
+    }
 
     template <class Answer>
     ApiResult<Answer> exchange(http::Method method, std::string_view path, std::string body,
