@@ -74,17 +74,13 @@ void HashEntries::for_each(const std::function<void(std::string_view rest, const
 }
 
 void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
-    if (rest.size() > room_in_block_) {
-        const auto size = std::max(key_block_size, rest.size());
-        key_blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        free_in_block_ = key_blocks_.back().get();
-        room_in_block_ = size;
+    if (key_blocks_.empty() || key_blocks_.back().capacity() - key_blocks_.back().size() < rest.size()) {
+        key_blocks_.emplace_back().reserve(std::max(key_block_size, rest.size()));
     }
-    const std::string_view key(free_in_block_, rest.size());
-    std::ranges::copy(rest, free_in_block_);
-    free_in_block_ += rest.size();
-    room_in_block_ -= rest.size();
-    read_.push_back({.key = key, .hashed = hashed});
+    auto& block = key_blocks_.back();
+    const auto start = block.size();
+    block.append(rest);
+    read_.push_back({.key = std::string_view(block).substr(start), .hashed = hashed});
 }
 
 /// A cache that this program wrote is in order already. Of a key that comes twice the last entry counts.

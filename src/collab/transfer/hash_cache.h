@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,16 +42,8 @@ public:
     // The entries read view keys in blocks of their own, which a copy would share.
     HashEntries(const HashEntries&) = delete;
     HashEntries& operator=(const HashEntries&) = delete;
-    HashEntries(HashEntries&& other) noexcept { *this = std::move(other); }
-    HashEntries& operator=(HashEntries&& other) noexcept {
-        folder_key_ = std::move(other.folder_key_);
-        key_blocks_ = std::exchange(other.key_blocks_, {});
-        free_in_block_ = std::exchange(other.free_in_block_, nullptr);
-        room_in_block_ = std::exchange(other.room_in_block_, 0);
-        read_ = std::exchange(other.read_, {});
-        added_ = std::exchange(other.added_, {});
-        return *this;
-    }
+    HashEntries(HashEntries&&) = default;
+    HashEntries& operator=(HashEntries&&) = default;
     ~HashEntries() = default;
 
     /// The folder's path key and the separator after it; empty for entries under their whole keys.
@@ -77,11 +68,9 @@ private:
     void order_read();
 
     std::string folder_key_;
-    /// A large project's keys, one after another in blocks that never move or grow, so that reading them takes no
-    /// more than they need.
-    std::vector<std::unique_ptr<char[]>> key_blocks_;
-    char* free_in_block_ = nullptr;
-    std::size_t room_in_block_ = 0;
+    /// A large project's keys, one after another in blocks that never grow past the room they were made with, so
+    /// that their bytes never move and reading them takes no more than they need.
+    std::vector<std::string> key_blocks_;
     /// In the order of their keys, each key once. Kept in pieces, as it grows without being moved.
     std::deque<Read> read_;
     std::map<std::string, Hashed, std::less<>> added_;
