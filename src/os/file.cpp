@@ -7,7 +7,9 @@
 namespace tessolar::os {
 namespace {
 
-constexpr std::size_t copy_buffer_size = std::size_t{1} << 20;
+/// Enough that a copy is not slowed by its calls, and little enough that a few copies at once leave no lasting mark
+/// on the memory of the process.
+constexpr std::size_t copy_buffer_size = std::size_t{64} * 1024;
 
 Result<void, Error> copy_contents(FileReader& reader, FileWriter& writer) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(copy_buffer_size);
