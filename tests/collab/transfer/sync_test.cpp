@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/format.h"
 #include "base/sha256.h"
 #include "collab/project/record_file.h"
 #include "collab/support/shared_song.h"
@@ -15,6 +16,7 @@ namespace {
 
 using namespace collab;
 using testing::ElementsAre;
+using testing::UnorderedElementsAre;
 
 struct Sync : SharedSong {
     service::DownloadFile listed(std::string path, const std::string& bytes) {
@@ -159,26 +161,51 @@ TEST_F(Sync, ACacheReadInAnyOrderKeepsTheLastOfAKeyAndWhatCameSinceStandsInForIt
 
     auto cache = read_hash_cache(folder, cache_file);
     EXPECT_EQ(cache.entries.size(), 3U);
-    ASSERT_NE(cache.entries.find("b.wav"), nullptr);
+    ASSERT_TRUE(cache.entries.find("b.wav"));
     EXPECT_EQ(cache.entries.find("b.wav")->mark.size, 2U);
-    EXPECT_EQ(cache.entries.find("d.wav"), nullptr);
+    EXPECT_FALSE(cache.entries.find("d.wav"));
 
     cache.entries.insert_or_assign("b.wav", {.mark = {.size = 20, .modified_ns = 5}, .digest = {}});
     cache.entries.insert_or_assign("d.wav", {.mark = {.size = 4, .modified_ns = 5}, .digest = {}});
     EXPECT_EQ(cache.entries.size(), 4U);
     EXPECT_EQ(cache.entries.find("b.wav")->mark.size, 20U);
 
-    std::vector<std::pair<std::string, std::uint64_t>> order;
-    cache.entries.for_each(
-        [&](std::string_view rest, const Hashed& hashed) { order.emplace_back(rest, hashed.mark.size); });
-    EXPECT_THAT(order, ElementsAre(std::pair("a.wav", 1U), std::pair("b.wav", 20U), std::pair("c.wav", 3U),
-                                   std::pair("d.wav", 4U)));
+    std::vector<std::pair<std::string, std::uint64_t>> entries;
+    must(cache.entries.for_each(
+        [&](std::string_view rest, const Hashed& hashed) { entries.emplace_back(rest, hashed.mark.size); }));
+    EXPECT_THAT(entries, UnorderedElementsAre(std::pair("a.wav", 1U), std::pair("b.wav", 20U), std::pair("c.wav", 3U),
+                                              std::pair("d.wav", 4U)));
 
     cache.changed = true;
     save_hash_cache(cache);
     EXPECT_EQ(stored().size(), 4U);
     EXPECT_EQ(stored().at(key("b.wav")).size, 20U);
     EXPECT_EQ(stored().at(key("c.wav")).sha256, std::string(64, 'c'));
+}
+
+TEST_F(Sync, ACacheOfManyFilesFindsEachAgainOnceWrittenAndReadBack) {
+    // Enough entries that those read go to the scratch file several times over.
+    constexpr std::uint64_t files = 5'000;
+    const auto name = [](std::uint64_t index) { return formatted("Samples/{:04}/take {}.wav", index % 97, index); };
+    const auto hashed = [](std::uint64_t index) {
+        Hashed entry{.mark = {.size = index, .modified_ns = index * 1'000'000 + 7}, .digest = {}};
+        entry.digest[index % 32] = static_cast<char>(index % 251);
+        return entry;
+    };
+    auto written = read_hash_cache(folder, cache_file);
+    for (std::uint64_t index = 0; index < files; ++index) written.entries.insert_or_assign(name(index), hashed(index));
+    written.changed = true;
+    save_hash_cache(written);
+
+    const auto cache = read_hash_cache(folder, cache_file);
+    EXPECT_EQ(cache.entries.size(), files);
+    for (const std::uint64_t index : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2'345}, files - 1}) {
+        const auto found = cache.entries.find(name(index));
+        ASSERT_TRUE(found) << index;
+        EXPECT_EQ(found->mark, hashed(index).mark);
+        EXPECT_EQ(found->digest, hashed(index).digest);
+    }
+    EXPECT_FALSE(cache.entries.find("Samples/take 5000.wav"));
 }
 
 TEST_F(Sync, AFileOutsideTheFolderIsHashedButNeverRemembered) {

@@ -1,0 +1,168 @@
+#include "collab/transfer/hash_entries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "base/encoding.h"
+#include "collab/records/hashes.h"
+#include "json/read.h"
+
+namespace tessolar::collab {
+namespace {
+
+constexpr std::uint64_t ns_a_ms = 1'000'000;
+constexpr std::uint64_t longest_key = (std::uint64_t{1} << 24) - 1;
+constexpr std::uint64_t farthest_offset = (std::uint64_t{1} << 40) - 1;
+
+/// A kept entry is its mark, its digest and then its key.
+constexpr std::size_t kept_head_size = 2 * sizeof(std::uint64_t) + std::tuple_size_v<Digest>;
+
+std::uint64_t hash_of(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
+
+Known known_of(const Hashed& hashed) {
+    return {.size = hashed.mark.size,
+            .modified_ms = hashed.mark.modified_ns / ns_a_ms,
+            .sha256 = to_lower_hex({hashed.digest.data(), hashed.digest.size()}),
+            .modified_ns = hashed.mark.modified_ns};
+}
+
+std::string kept_form(std::string_view rest, const Hashed& hashed) {
+    std::string kept(kept_head_size, '\0');
+    std::memcpy(kept.data(), &hashed.mark.size, sizeof(std::uint64_t));
+    std::memcpy(kept.data() + sizeof(std::uint64_t), &hashed.mark.modified_ns, sizeof(std::uint64_t));
+    std::ranges::copy(hashed.digest, kept.begin() + 2 * sizeof(std::uint64_t));
+    return kept.append(rest);
+}
+
+}  // namespace
+
+std::optional<Digest> digest_of(std::string_view sha256) {
+    Digest digest{};
+    const auto bytes = from_lower_hex(sha256);
+    if (!bytes || bytes->size() != digest.size()) return std::nullopt;
+    std::ranges::copy(*bytes, digest.begin());
+    return digest;
+}
+
+std::optional<std::string_view> HashEntries::rest_of(std::string_view key) const {
+    if (!key.starts_with(folder_key_)) return std::nullopt;
+    return key.substr(folder_key_.size());
+}
+
+std::optional<Hashed> HashEntries::find(std::string_view rest) const {
+    if (const auto added = added_.find(rest); added != added_.end()) return added->second;
+    return find_read(rest);
+}
+
+void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) {
+    added_.insert_or_assign(std::string(rest), hashed);
+}
+
+std::size_t HashEntries::size() const {
+    return read_.size() + std::ranges::count_if(added_, [&](const auto& added) { return !find_read(added.first); });
+}
+
+Result<void> HashEntries::for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const {
+    for (const auto& slot : read_) {
+        TRY_ASSIGN(const auto entry, read_back(slot));
+        if (!added_.contains(entry.rest)) each(entry.rest, entry.hashed);
+    }
+    for (const auto& [rest, hashed] : added_) each(rest, hashed);
+    return {};
+}
+
+void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
+    // A key that long is no file's, and a terabyte of entries no cache's: leaving one out costs no more than hashing
+    // the file again.
+    if (rest.size() > longest_key) return;
+    const auto offset = kept_.add(kept_form(rest, hashed));
+    if (offset > farthest_offset) return;
+    read_.push_back(
+        {.key_hash = hash_of(rest), .offset = offset & farthest_offset, .key_length = rest.size() & longest_key});
+}
+
+/// Puts the entries read in the order of their hashes and keeps only the last of a key that came twice. Should that
+/// need an entry that cannot be read back, none are kept: without them, files are only hashed again.
+void HashEntries::settle_read() {
+    std::ranges::stable_sort(read_, {}, &Slot::key_hash);
+    std::vector<bool> superseded(read_.size());
+    for (std::size_t start = 0; start < read_.size();) {
+        auto end = start + 1;
+        while (end < read_.size() && read_[end].key_hash == read_[start].key_hash) ++end;
+        for (auto earlier = start; earlier + 1 < end; ++earlier) {
+            for (auto later = earlier + 1; later < end; ++later) {
+                const auto first = read_back(read_[earlier]);
+                const auto second = read_back(read_[later]);
+                if (!first || !second) {
+                    read_.clear();
+                    return;
+                }
+                if (first->rest == second->rest) superseded[earlier] = true;
+            }
+        }
+        start = end;
+    }
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < read_.size(); ++index) {
+        if (!superseded[index]) read_[kept++] = read_[index];
+    }
+    read_.resize(kept);
+}
+
+Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {
+    std::string kept(kept_head_size + slot.key_length, '\0');
+    TRY(kept_.read(slot.offset, kept));
+    Entry entry{.rest = kept.substr(kept_head_size), .hashed = {}};
+    std::memcpy(&entry.hashed.mark.size, kept.data(), sizeof(std::uint64_t));
+    std::memcpy(&entry.hashed.mark.modified_ns, kept.data() + sizeof(std::uint64_t), sizeof(std::uint64_t));
+    std::copy_n(kept.begin() + 2 * sizeof(std::uint64_t), entry.hashed.digest.size(), entry.hashed.digest.begin());
+    return entry;
+}
+
+std::optional<Hashed> HashEntries::find_read(std::string_view rest) const {
+    const auto candidates = std::ranges::equal_range(read_, hash_of(rest), {}, &Slot::key_hash);
+    for (const auto& slot : candidates) {
+        if (slot.key_length != rest.size()) continue;
+        const auto entry = read_back(slot);
+        if (entry && entry->rest == rest) return entry->hashed;
+    }
+    return std::nullopt;
+}
+
+Result<void> read_into(json::Reader& reader, HashEntries& entries) {
+    entries = HashEntries(entries.folder_key_);
+    TRY(reader.open_object("a map"));
+    while (true) {
+        TRY_ASSIGN(const auto key, reader.next_key());
+        if (!key) {
+            entries.settle_read();
+            return {};
+        }
+        // The key is copied, as reading its value may move what it views.
+        const auto rest = entries.rest_of(*key).transform([](std::string_view kept) { return std::string(kept); });
+        TRY(reader.enter_member());
+        Known known;
+        TRY(json::read_into(reader, known));
+        // An entry of an earlier version has only milliseconds, so it matches nothing and is hashed again.
+        const auto digest = digest_of(known.sha256);
+        if (!rest || !known.modified_ns || !digest) continue;
+        entries.add_read(*rest,
+                         Hashed{.mark = {.size = known.size, .modified_ns = *known.modified_ns}, .digest = *digest});
+    }
+}
+
+void write_json(json::Writer& writer, const HashEntries& entries) {
+    writer.write_object([&](const auto& member) {
+        const auto written = entries.for_each([&](std::string_view rest, const Hashed& hashed) {
+            member(entries.folder_key() + std::string(rest), known_of(hashed));
+        });
+        if (!written) writer.fail_with(written.error());
+    });
+}
+
+}  // namespace tessolar::collab
