@@ -89,29 +89,39 @@ void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
 /// Puts the entries read in the order of their hashes and keeps only the last of a key that came twice. Should that
 /// need an entry that cannot be read back, none are kept: without them, files are only hashed again.
 void HashEntries::settle_read() {
-    std::ranges::stable_sort(read_, {}, &Slot::key_hash);
+    // By where they were kept too, which is the order they came in, so that the last of a key stays last; sorting in
+    // place takes no room beside them.
+    std::ranges::sort(read_, [](const Slot& left, const Slot& right) {
+        return std::pair(left.key_hash, std::uint64_t{left.offset}) <
+               std::pair(right.key_hash, std::uint64_t{right.offset});
+    });
     std::vector<bool> superseded(read_.size());
-    for (std::size_t start = 0; start < read_.size();) {
-        auto end = start + 1;
-        while (end < read_.size() && read_[end].key_hash == read_[start].key_hash) ++end;
-        for (auto earlier = start; earlier + 1 < end; ++earlier) {
-            for (auto later = earlier + 1; later < end; ++later) {
-                const auto first = read_back(read_[earlier]);
-                const auto second = read_back(read_[later]);
-                if (!first || !second) {
-                    read_.clear();
-                    return;
-                }
-                if (first->rest == second->rest) superseded[earlier] = true;
-            }
+    for (std::size_t start = 0, end = 0; start < read_.size(); start = end) {
+        for (end = start + 1; end < read_.size() && read_[end].key_hash == read_[start].key_hash;) ++end;
+        if (end - start > 1 && !mark_superseded(start, end, superseded)) {
+            read_.clear();
+            return;
         }
-        start = end;
     }
     std::size_t kept = 0;
     for (std::size_t index = 0; index < read_.size(); ++index) {
         if (!superseded[index]) read_[kept++] = read_[index];
     }
     read_.resize(kept);
+}
+
+bool HashEntries::mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const {
+    std::vector<std::string> keys;
+    for (auto index = start; index < end; ++index) {
+        const auto entry = read_back(read_[index]);
+        if (!entry) return false;
+        keys.push_back(entry->rest);
+    }
+    for (std::size_t earlier = 0; earlier < keys.size(); ++earlier) {
+        superseded[start + earlier] = std::ranges::find(keys.begin() + static_cast<std::ptrdiff_t>(earlier) + 1,
+                                                        keys.end(), keys[earlier]) != keys.end();
+    }
+    return true;
 }
 
 Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "json/reader.h"
@@ -66,6 +67,9 @@ private:
 
     void add_read(std::string_view rest, const Hashed& hashed);
     void settle_read();
+    /// Marks each entry of a run that shares one hash whose key comes again later in the run. False when one of them
+    /// cannot be read back.
+    bool mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const;
     [[nodiscard]] Result<Entry> read_back(const Slot& slot) const;
     [[nodiscard]] std::optional<Hashed> find_read(std::string_view rest) const;
 
