@@ -70,7 +70,8 @@ Result<double> rise_in_own_process(ProjectSize size) {
 Result<int> measure_flow_memory(const Path& /*folder*/) {
     return measure({.name = "flow-memory",
                     .at_most = 1.1,
-                    .rounds = 1,
+                    // Where the allocator happens to place things moves a single run by a few tenths of a MiB.
+                    .rounds = 3,
                     .warms_up = false,
                     .ours = [] { return rise_in_own_process(many_files_project); },
                     .reference = [] { return rise_in_own_process(large_project); }});
