@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,8 +18,11 @@ constexpr std::uint64_t ns_a_ms = 1'000'000;
 constexpr std::uint64_t longest_key = (std::uint64_t{1} << 24) - 1;
 constexpr std::uint64_t farthest_offset = (std::uint64_t{1} << 40) - 1;
 
-/// A kept entry is its mark, its digest and then its key.
-constexpr std::size_t kept_head_size = 2 * sizeof(std::uint64_t) + std::tuple_size_v<Digest>;
+// Where each part of a kept entry lies: its mark, its digest, and then its key.
+constexpr std::size_t size_at = 0;
+constexpr std::size_t time_at = size_at + sizeof(std::uint64_t);
+constexpr std::size_t digest_at = time_at + sizeof(std::uint64_t);
+constexpr std::size_t key_at = digest_at + std::tuple_size_v<Digest>;
 
 std::uint64_t hash_of(std::string_view key) {
     return std::hash<std::string_view>{}(key);
@@ -32,10 +36,10 @@ Known known_of(const Hashed& hashed) {
 }
 
 std::string kept_form(std::string_view rest, const Hashed& hashed) {
-    std::string kept(kept_head_size, '\0');
-    std::memcpy(kept.data(), &hashed.mark.size, sizeof(std::uint64_t));
-    std::memcpy(kept.data() + sizeof(std::uint64_t), &hashed.mark.modified_ns, sizeof(std::uint64_t));
-    std::ranges::copy(hashed.digest, kept.begin() + 2 * sizeof(std::uint64_t));
+    std::string kept(key_at, '\0');
+    std::memcpy(kept.data() + size_at, &hashed.mark.size, sizeof(std::uint64_t));
+    std::memcpy(kept.data() + time_at, &hashed.mark.modified_ns, sizeof(std::uint64_t));
+    std::memcpy(kept.data() + digest_at, hashed.digest.data(), hashed.digest.size());
     return kept.append(rest);
 }
 
@@ -125,12 +129,12 @@ bool HashEntries::mark_superseded(std::size_t start, std::size_t end, std::vecto
 }
 
 Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {
-    std::string kept(kept_head_size + slot.key_length, '\0');
+    std::string kept(key_at + slot.key_length, '\0');
     TRY(kept_.read(slot.offset, kept));
-    Entry entry{.rest = kept.substr(kept_head_size), .hashed = {}};
-    std::memcpy(&entry.hashed.mark.size, kept.data(), sizeof(std::uint64_t));
-    std::memcpy(&entry.hashed.mark.modified_ns, kept.data() + sizeof(std::uint64_t), sizeof(std::uint64_t));
-    std::copy_n(kept.begin() + 2 * sizeof(std::uint64_t), entry.hashed.digest.size(), entry.hashed.digest.begin());
+    Entry entry{.rest = kept.substr(key_at), .hashed = {}};
+    std::memcpy(&entry.hashed.mark.size, kept.data() + size_at, sizeof(std::uint64_t));
+    std::memcpy(&entry.hashed.mark.modified_ns, kept.data() + time_at, sizeof(std::uint64_t));
+    std::memcpy(entry.hashed.digest.data(), kept.data() + digest_at, entry.hashed.digest.size());
     return entry;
 }
 
