@@ -9,7 +9,6 @@
 #include "os/atomic_write.h"
 #include "os/file.h"
 #include "os/file_system.h"
-#include "os/heap.h"
 #include "os/process.h"
 #include "os/system_folders.h"
 #include "os/temporary.h"
@@ -38,8 +37,6 @@ Result<collab::UploadFile> make_sample(const Path& path, std::uint64_t size) {
 }
 
 int in_workspace(const std::function<Result<int>(const Path& folder)>& measure_in) {
-    // Our side runs in this process, which begins as the program does.
-    os::share_one_heap();
     const auto folder = os::Temporary::folder(os::system_folders().temporary / ("tessolar-bench-" + random_id()));
     const auto exit_code = measure_in(folder.path());
     if (!exit_code) diagnose("The figure could not be prepared: {}", exit_code.error());

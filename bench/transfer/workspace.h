@@ -15,8 +15,7 @@ namespace tessolar::bench {
 inline constexpr std::uint64_t kib = 1024;
 inline constexpr std::uint64_t mib = 1024 * kib;
 
-/// Builds a figure in a new folder, measures it, and removes the folder. Answers the program's exit code. Call it
-/// first: it sets the process up as the program sets itself up.
+/// Builds a figure in a new folder, measures it, and removes the folder. Answers the program's exit code.
 int in_workspace(const std::function<Result<int>(const Path& folder)>& measure_in);
 
 /// Makes a file of `size` bytes that differs from every other, and answers what its uploader sends.

@@ -10,7 +10,6 @@
 
 #include "app/host.h"
 #include "base/diagnostics.h"
-#include "os/heap.h"
 #include "qt/packaged_files.h"
 #include "qt/program.h"
 #include "qt/single_instance.h"
@@ -86,7 +85,6 @@ Result<app::Afterwards> run_single_instance(const app::Platform& platform, const
 }  // namespace
 
 int run(config::Config config, int argc, char** argv, const Extras& extras) {
-    os::share_one_heap();
     prepare_web_engine(extras.browser_flags);
     app::Host host(std::move(config), argc, argv);
     const auto platform = host.platform();
