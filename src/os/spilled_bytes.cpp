@@ -25,6 +25,7 @@ Result<void> SpilledBytes::read(std::uint64_t offset, std::span<char> into) cons
         std::ranges::copy(std::string_view(pending_).substr(start, into.size()), into.begin());
         return {};
     }
+    if (!file_) return fail("nothing was kept at {}", offset);
     if (const auto read = file_->read_at(offset, into); !read) return fail(read.error().text);
     return {};
 }

@@ -26,7 +26,8 @@ public:
     /// Keeps the bytes after all that came before, and answers where they begin.
     std::uint64_t add(std::string_view bytes);
 
-    /// Fills `into` with what was kept from `offset` on, which must lie within what one `add` kept.
+    /// Fills `into` with what was kept from `offset` on, which must lie within what one `add` kept: each is kept
+    /// whole, in the file or in memory.
     Result<void> read(std::uint64_t offset, std::span<char> into) const;
 
 private:

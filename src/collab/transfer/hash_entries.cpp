@@ -35,12 +35,12 @@ Known known_of(const Hashed& hashed) {
             .modified_ns = hashed.mark.modified_ns};
 }
 
-std::string kept_form(std::string_view rest, const Hashed& hashed) {
-    std::string kept(key_at, '\0');
-    std::memcpy(kept.data() + size_at, &hashed.mark.size, sizeof(std::uint64_t));
-    std::memcpy(kept.data() + time_at, &hashed.mark.modified_ns, sizeof(std::uint64_t));
-    std::memcpy(kept.data() + digest_at, hashed.digest.data(), hashed.digest.size());
-    return kept.append(rest);
+std::string record_of(std::string_view rest, const Hashed& hashed) {
+    std::string record(key_at, '\0');
+    std::memcpy(record.data() + size_at, &hashed.mark.size, sizeof(std::uint64_t));
+    std::memcpy(record.data() + time_at, &hashed.mark.modified_ns, sizeof(std::uint64_t));
+    std::memcpy(record.data() + digest_at, hashed.digest.data(), hashed.digest.size());
+    return record.append(rest);
 }
 
 }  // namespace
@@ -68,11 +68,13 @@ void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) 
 }
 
 std::size_t HashEntries::size() const {
-    return read_.size() + std::ranges::count_if(added_, [&](const auto& added) { return !find_read(added.first); });
+    return read_slots_.size() +
+           std::ranges::count_if(added_, [&](const auto& added) { return !find_read(added.first); });
 }
 
 Result<void> HashEntries::for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const {
-    for (const auto& slot : read_) {
+    if (lost_read_) return fail("the hash cache's entries could not be read back");
+    for (const auto& slot : read_slots_) {
         TRY_ASSIGN(const auto entry, read_back(slot));
         if (!added_.contains(entry.rest)) each(entry.rest, entry.hashed);
     }
@@ -84,40 +86,41 @@ void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
     // A key that long is no file's, and a terabyte of entries no cache's: leaving one out costs no more than hashing
     // the file again.
     if (rest.size() > longest_key) return;
-    const auto offset = kept_.add(kept_form(rest, hashed));
+    const auto offset = records_.add(record_of(rest, hashed));
     if (offset > farthest_offset) return;
-    read_.push_back(
+    read_slots_.push_back(
         {.key_hash = hash_of(rest), .offset = offset & farthest_offset, .key_length = rest.size() & longest_key});
 }
 
 /// Puts the entries read in the order of their hashes and keeps only the last of a key that came twice. Should that
-/// need an entry that cannot be read back, none are kept: without them, files are only hashed again.
-void HashEntries::settle_read() {
+/// need an entry that cannot be read back, none are kept: without them, files are only hashed again, and the entries
+/// are never written, which would lose those of the file.
+void HashEntries::settle_read_slots() {
     // By where they were kept too, which is the order they came in, so that the last of a key stays last; sorting in
     // place takes no room beside them.
-    std::ranges::sort(read_, [](const Slot& left, const Slot& right) {
-        return std::pair(left.key_hash, std::uint64_t{left.offset}) <
-               std::pair(right.key_hash, std::uint64_t{right.offset});
-    });
-    std::vector<bool> superseded(read_.size());
-    for (std::size_t start = 0, end = 0; start < read_.size(); start = end) {
-        for (end = start + 1; end < read_.size() && read_[end].key_hash == read_[start].key_hash;) ++end;
+    const auto order = [](const Slot& slot) { return std::pair(slot.key_hash, std::uint64_t{slot.offset}); };
+    std::ranges::sort(read_slots_, {}, order);
+    std::vector<bool> superseded(read_slots_.size());
+    for (std::size_t start = 0, end = 0; start < read_slots_.size(); start = end) {
+        for (end = start + 1; end < read_slots_.size() && read_slots_[end].key_hash == read_slots_[start].key_hash;)
+            ++end;
         if (end - start > 1 && !mark_superseded(start, end, superseded)) {
-            read_.clear();
+            read_slots_.clear();
+            lost_read_ = true;
             return;
         }
     }
-    std::size_t kept = 0;
-    for (std::size_t index = 0; index < read_.size(); ++index) {
-        if (!superseded[index]) read_[kept++] = read_[index];
+    std::size_t staying = 0;
+    for (std::size_t index = 0; index < read_slots_.size(); ++index) {
+        if (!superseded[index]) read_slots_[staying++] = read_slots_[index];
     }
-    read_.resize(kept);
+    read_slots_.resize(staying);
 }
 
 bool HashEntries::mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const {
     std::vector<std::string> keys;
     for (auto index = start; index < end; ++index) {
-        const auto entry = read_back(read_[index]);
+        const auto entry = read_back(read_slots_[index]);
         if (!entry) return false;
         keys.push_back(entry->rest);
     }
@@ -129,17 +132,17 @@ bool HashEntries::mark_superseded(std::size_t start, std::size_t end, std::vecto
 }
 
 Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {
-    std::string kept(key_at + slot.key_length, '\0');
-    TRY(kept_.read(slot.offset, kept));
-    Entry entry{.rest = kept.substr(key_at), .hashed = {}};
-    std::memcpy(&entry.hashed.mark.size, kept.data() + size_at, sizeof(std::uint64_t));
-    std::memcpy(&entry.hashed.mark.modified_ns, kept.data() + time_at, sizeof(std::uint64_t));
-    std::memcpy(entry.hashed.digest.data(), kept.data() + digest_at, entry.hashed.digest.size());
+    std::string record(key_at + slot.key_length, '\0');
+    TRY(records_.read(slot.offset, record));
+    Entry entry{.rest = record.substr(key_at), .hashed = {}};
+    std::memcpy(&entry.hashed.mark.size, record.data() + size_at, sizeof(std::uint64_t));
+    std::memcpy(&entry.hashed.mark.modified_ns, record.data() + time_at, sizeof(std::uint64_t));
+    std::memcpy(entry.hashed.digest.data(), record.data() + digest_at, entry.hashed.digest.size());
     return entry;
 }
 
 std::optional<Hashed> HashEntries::find_read(std::string_view rest) const {
-    const auto candidates = std::ranges::equal_range(read_, hash_of(rest), {}, &Slot::key_hash);
+    const auto candidates = std::ranges::equal_range(read_slots_, hash_of(rest), {}, &Slot::key_hash);
     for (const auto& slot : candidates) {
         if (slot.key_length != rest.size()) continue;
         const auto entry = read_back(slot);
@@ -154,7 +157,7 @@ Result<void> read_into(json::Reader& reader, HashEntries& entries) {
     while (true) {
         TRY_ASSIGN(const auto key, reader.next_key());
         if (!key) {
-            entries.settle_read();
+            entries.settle_read_slots();
             return {};
         }
         // The key is copied, as reading its value may move what it views.

@@ -60,13 +60,14 @@ private:
         std::uint64_t offset : 40 = 0;
         std::uint64_t key_length : 24 = 0;
     };
+    static_assert(sizeof(Slot) == 16);
     struct Entry {
         std::string rest;
         Hashed hashed;
     };
 
     void add_read(std::string_view rest, const Hashed& hashed);
-    void settle_read();
+    void settle_read_slots();
     /// Marks each entry of a run that shares one hash whose key comes again later in the run. False when one of them
     /// cannot be read back.
     bool mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const;
@@ -74,9 +75,11 @@ private:
     [[nodiscard]] std::optional<Hashed> find_read(std::string_view rest) const;
 
     std::string folder_key_;
-    os::SpilledBytes kept_;
+    os::SpilledBytes records_;
+    /// Some entries read could not be read back, so writing the entries would leave them out.
+    bool lost_read_ = false;
     /// In the order of their hashes, each key once. Kept in pieces, as it grows without being moved.
-    std::deque<Slot> read_;
+    std::deque<Slot> read_slots_;
     std::map<std::string, Hashed, std::less<>> added_;
 };
 
