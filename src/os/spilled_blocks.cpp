@@ -1,5 +1,6 @@
 #include "os/spilled_blocks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tessolar::os {
@@ -24,6 +25,19 @@ Result<std::string_view> SpilledBlocks::at(std::size_t index, std::string& buffe
     buffer.resize(static_cast<std::size_t>(extent.length));
     if (const auto read = file_->read_at(extent.offset, buffer); !read) return fail(read.error().text);
     return buffer;
+}
+
+Result<void> SpilledBlocks::read(std::size_t index, std::uint64_t from, std::span<char> into) const {
+    const auto* kept = std::get_if<std::string>(&blocks_[index]);
+    const auto length = kept != nullptr ? kept->size() : std::get<Extent>(blocks_[index]).length;
+    if (from > length || into.size() > length - from) return fail("the block is shorter than what was to be read");
+    if (kept != nullptr) {
+        std::ranges::copy(std::string_view(*kept).substr(static_cast<std::size_t>(from), into.size()), into.begin());
+        return {};
+    }
+    const auto read = file_->read_at(std::get<Extent>(blocks_[index]).offset + from, into);
+    if (!read) return fail(read.error().text);
+    return {};
 }
 
 }  // namespace tessolar::os

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,6 +25,8 @@ public:
 
     /// The block at `index`, read into `buffer` when it is in the file.
     Result<std::string_view> at(std::size_t index, std::string& buffer) const;
+    /// Fills `into` with the bytes of the block at `index` from `from` on.
+    Result<void> read(std::size_t index, std::uint64_t from, std::span<char> into) const;
 
 private:
     struct Extent {
