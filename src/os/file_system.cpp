@@ -1,5 +1,6 @@
 #include "os/file_system.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -79,6 +80,13 @@ bool is_plain_file(const Path& path) {
 
 bool is_plain_folder(const Path& path) {
     return has_kind(link_info(path), FileKind::folder);
+}
+
+Result<std::vector<FolderEntry>, Error> list_folder(const Path& folder) {
+    std::vector<FolderEntry> entries;
+    TRY(for_each_in_folder(folder, [&](FolderEntry entry) { entries.push_back(std::move(entry)); }));
+    std::ranges::sort(entries, {}, &FolderEntry::name);
+    return entries;
 }
 
 Result<void, Error> create_folders(const Path& folder) {

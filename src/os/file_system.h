@@ -65,6 +65,10 @@ Result<FileInfo, Error> link_info(const Path& path);
 /// The absolute path of an existing file or folder, with every link resolved.
 Result<Path, Error> real_path(const Path& path);
 
+/// Hands on each entry of a folder as it is read, in no particular order, so that a folder of any size costs one entry.
+/// Entries made or removed meanwhile may be missed or seen.
+Result<void, Error> for_each_in_folder(const Path& folder, const std::function<void(FolderEntry)>& look);
+
 /// The entries of a folder, sorted by name.
 Result<std::vector<FolderEntry>, Error> list_folder(const Path& folder);
 

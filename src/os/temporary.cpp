@@ -68,12 +68,10 @@ Path temporary_beside(const Path& target, std::string_view ending) {
 }
 
 void remove_leftovers(const Path& folder) {
-    const auto entries = list_folder(folder);
-    if (!entries) return;
-    for (const auto& entry : *entries) {
+    std::ignore = for_each_in_folder(folder, [](const FolderEntry& entry) {
         const auto writer = writer_of(entry.name);
         if (entry.kind == FileKind::file && writer && *writer != process_id()) discard_file(entry.path);
-    }
+    });
 }
 
 FixedTemporaryNames::FixedTemporaryNames() {

@@ -49,6 +49,20 @@ TEST_F(Files, FailuresTellMissingFromTakenFromTheRest) {
     EXPECT_THAT(refusal.text, testing::Not(testing::AnyOf("", testing::HasSubstr("\n"), testing::EndsWith(" "))));
 }
 
+TEST_F(Files, AWalkThroughAFolderSeesEachEntryOnceAndGoesNoDeeper) {
+    for (const auto* name : {"set/Live.als", "set/Samples/kick.wav", "set/Samples/snare.wav", "set/notes"}) {
+        put_file(folder / name, "");
+    }
+    std::vector<std::string> seen;
+    must(os::for_each_in_folder(folder / "set", [&](const os::FolderEntry& entry) {
+        EXPECT_EQ(entry.path, folder / "set" / entry.name);
+        seen.push_back(entry.kind == os::FileKind::folder ? entry.name + "/" : entry.name);
+    }));
+    EXPECT_THAT(seen, testing::UnorderedElementsAre("Live.als", "Samples/", "notes"));
+
+    EXPECT_TRUE(failure_of(os::for_each_in_folder(folder / "none", [](const auto&) { ADD_FAILURE(); })).missing());
+}
+
 TEST_F(Files, ANameIsNeverCutAtAZero) {
     const auto file = put_file(folder / "set.als", "work");
     const auto longer = os::with_suffix(file, std::string_view("\0.wav", 5));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace tessolar::collab {
 namespace {
 
 /// Whether a name was below the folder, told by a digest of its key. Digests of 128 bits tell names apart as surely
-/// as the keys themselves, and a large project's take a fraction of the memory.
+/// as the keys themselves, and a large project's take a fraction of the memory; kept in a deque, they never need
+/// twice their room to grow.
 class NamesBefore {
 public:
     void add(std::string_view key) { digests_.push_back(digest_of(key)); }
@@ -38,7 +40,7 @@ private:
         return digest;
     }
 
-    std::vector<Digest> digests_;
+    std::deque<Digest> digests_;
 };
 
 /// Every name below the folder but its hidden state, links included and not followed.
@@ -48,13 +50,12 @@ Result<NamesBefore> names_in(const Path& folder) {
     while (!to_look_at.empty()) {
         const auto here = std::move(to_look_at.back());
         to_look_at.pop_back();
-        const auto entries = os::list_folder(here);
-        if (!entries) return fail("Tessolar could not look through {}: {}", here, entries.error().text);
-        for (const auto& entry : *entries) {
-            if (here == folder && entry.name == layout::hidden_dir_name) continue;
+        const auto looked = os::for_each_in_folder(here, [&](os::FolderEntry entry) {
+            if (here == folder && entry.name == layout::hidden_dir_name) return;
             names.add(path_key(entry.path));
-            if (entry.kind == os::FileKind::folder) to_look_at.push_back(entry.path);
-        }
+            if (entry.kind == os::FileKind::folder) to_look_at.push_back(std::move(entry.path));
+        });
+        if (!looked) return fail("Tessolar could not look through {}: {}", here, looked.error().text);
     }
     names.sort();
     return names;

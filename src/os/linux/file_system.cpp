@@ -83,22 +83,19 @@ Result<Path, Error> real_path(const Path& path) {
     return real;
 }
 
-Result<std::vector<FolderEntry>, Error> list_folder(const Path& folder) {
+Result<void, Error> for_each_in_folder(const Path& folder, const std::function<void(FolderEntry)>& look) {
     TRY(check_name(folder));
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing) return std::unexpected(last_error());
 
-    std::vector<FolderEntry> entries;
     while (true) {
         errno = 0;
         const dirent* found = ::readdir(listing.get());
         if (found == nullptr && errno != 0) return std::unexpected(last_error());
-        if (found == nullptr) break;
+        if (found == nullptr) return {};
         auto entry = entry_of(folder, *found);
-        if (entry.name != "." && entry.name != "..") entries.push_back(std::move(entry));
+        if (entry.name != "." && entry.name != "..") look(std::move(entry));
     }
-    std::ranges::sort(entries, {}, &FolderEntry::name);
-    return entries;
 }
 
 Result<void, Error> create_folder(const Path& folder) {

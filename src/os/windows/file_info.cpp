@@ -110,27 +110,24 @@ Result<Path, Error> real_path(const Path& path) {
     return Path(name.starts_with(local_prefix) ? name.substr(local_prefix.size()) : name);
 }
 
-Result<std::vector<FolderEntry>, Error> list_folder(const Path& folder) {
+Result<void, Error> for_each_in_folder(const Path& folder, const std::function<void(FolderEntry)>& look) {
     if (folder.empty()) return std::unexpected(error_from_code(ERROR_PATH_NOT_FOUND));
     TRY_ASSIGN(const auto pattern, system_name(folder / "*"));
-    std::vector<FolderEntry> entries;
     WIN32_FIND_DATAW found{};
     HANDLE first = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND && is_folder(folder)) return entries;  // A drive's root has no "." entry.
+        if (code == ERROR_FILE_NOT_FOUND && is_folder(folder)) return {};  // A drive's root has no "." entry.
         return std::unexpected(error_from_code(static_cast<int>(code)));
     }
 
     const std::unique_ptr<void, decltype(&FindClose)> listing(first, FindClose);
     do {
         auto entry = entry_of(folder, found);
-        if (entry.name != "." && entry.name != "..") entries.push_back(std::move(entry));
+        if (entry.name != "." && entry.name != "..") look(std::move(entry));
     } while (FindNextFileW(listing.get(), &found) != FALSE);
     if (GetLastError() != ERROR_NO_MORE_FILES) return std::unexpected(last_error());
-
-    std::ranges::sort(entries, {}, &FolderEntry::name);
-    return entries;
+    return {};
 }
 
 Result<void, Error> set_modified(const Path& path, system_clock::time_point time) {
