@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,9 @@ struct FileBody {
     std::function<bool(std::uint64_t offset, std::string_view piece)> approve;
 };
 
+/// How much of an answer one read hands over at most, unless one delivery into an empty piece was larger.
+constexpr std::size_t default_piece_size = std::size_t{256} * 1024;
+
 struct Request {
     Method method = Method::get;
     std::string url;
@@ -49,6 +53,7 @@ struct Request {
     std::optional<FileBody> file_body;  ///< Sent in place of `body`.
     /// When given, an address that it refuses is not fetched, whether the request names it or a redirect does.
     std::function<bool(const Url& address)> accepts;
+    std::size_t piece_size = default_piece_size;
 };
 
 /// Why there is no answer, or no whole one. An error status is an answer.

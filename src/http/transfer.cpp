@@ -13,7 +13,6 @@ namespace {
 
 using std::chrono::steady_clock;
 
-constexpr std::size_t piece_size = std::size_t{256} * 1024;
 constexpr int first_final_status = 200;
 
 std::unexpected<Failure> failed(Failure::Kind kind, std::string text) {
@@ -81,7 +80,7 @@ Result<std::string_view, Failure> Transfer::read() {
     TRY(advance_until([this] { return !body_.empty(); }));
 
     // What else has already arrived is taken along, so that the caller's writes are large.
-    for (std::size_t before = 0; !outcome_ && before < body_.size() && body_.size() < piece_size;) {
+    for (std::size_t before = 0; !outcome_ && before < body_.size() && body_.size() < piece_size_;) {
         before = body_.size();
         advance();
     }
@@ -110,7 +109,7 @@ void Transfer::on_header_line(std::string_view line) {
 /// On a fast network libcurl would go on delivering for tens of megabytes. Once paused, it offers the bytes again. A
 /// piece grows past its size only by what came at once into an empty one.
 std::size_t Transfer::take_body(std::string_view bytes) {
-    paused_ = !body_.empty() && body_.size() + bytes.size() > piece_size;
+    paused_ = !body_.empty() && body_.size() + bytes.size() > piece_size_;
     if (paused_) return CURL_WRITEFUNC_PAUSE;
     body_ += bytes;
     received_ += bytes.size();

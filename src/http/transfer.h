@@ -71,6 +71,7 @@ private:
     bool answered_whole_body_ = false;
     std::vector<Header> headers_;
     std::string body_;  ///< What arrived since the last `read`.
+    std::size_t piece_size_ = default_piece_size;
     bool body_was_read_ = false;
     bool paused_ = false;
     std::uint64_t received_ = 0;

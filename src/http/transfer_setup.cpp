@@ -1,5 +1,7 @@
 // How a request and the client's options are put to libcurl.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/path.h"
@@ -9,9 +11,16 @@ namespace tessolar::http {
 namespace {
 
 // Each transfer has both buffers, and several run at once: larger ones carried a gigabyte no faster over loopback,
-// while a large answer filled them whole.
+// while a large answer filled them whole. A short request or answer gets buffers to its measure: libcurl makes them
+// anew for each transfer, and a flow that sends many small requests would otherwise churn through megabytes.
 constexpr long receive_buffer_size = 128L * 1024;
 constexpr long send_buffer_size = 256L * 1024;
+constexpr long least_buffer_size = 16L * 1024;
+
+long buffer_size_for(std::uint64_t content, long largest) {
+    return static_cast<long>(
+        std::clamp<std::uint64_t>(content, least_buffer_size, static_cast<std::uint64_t>(largest)));
+}
 
 Transfer& transfer_of(void* context) {
     return *static_cast<Transfer*>(context);
@@ -34,8 +43,6 @@ void Transfer::set_connection(const Url& url) {
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
-    set(CURLOPT_BUFFERSIZE, receive_buffer_size);
-    set(CURLOPT_UPLOAD_BUFFERSIZE, send_buffer_size);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_QUICK_EXIT, 1L);  // Giving up does not wait for a name lookup to end.
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -66,6 +73,7 @@ void Transfer::set_body(const Request& request) {
 
     upload_text_ = request.body;
     upload_file_ = request.file_body;
+    set(CURLOPT_UPLOAD_BUFFERSIZE, buffer_size_for(body_size(), send_buffer_size));
     set(CURLOPT_UPLOAD, 1L);
     set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body_size()));
     if (request.method == Method::post) set(CURLOPT_CUSTOMREQUEST, "POST");
@@ -110,6 +118,9 @@ Result<void, Failure> Transfer::set_up(const Url& url, const Request& request) {
     set_connection(url);
     set_headers(request.headers);
     set_body(request);
+    piece_size_ = request.piece_size;
+    // A larger buffer than a piece would only hand over deliveries that overflow it.
+    set(CURLOPT_BUFFERSIZE, buffer_size_for(piece_size_, receive_buffer_size));
     if (!seek_upload(0)) setup_outcome_ = CURLE_READ_ERROR;
     if (setup_outcome_ != CURLE_OK) return std::unexpected(failure_for(setup_outcome_));
 

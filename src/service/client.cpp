@@ -11,6 +11,9 @@ namespace {
 constexpr std::uint16_t no_content = 204;
 constexpr std::uint16_t first_error_status = 400;
 constexpr std::size_t error_body_limit = std::size_t{10} * 1024 * 1024;
+/// The reader of an answer holds what it has not yet taken beside each new piece: small pieces keep that small, however
+/// long a version's list of files runs.
+constexpr std::size_t answer_piece_size = std::size_t{64} * 1024;
 
 std::uint16_t status_of(const http::Response& response) {
     return static_cast<std::uint16_t>(response.status());
@@ -41,8 +44,10 @@ ApiResult<> ApiClient::api_delete(std::string_view path) {
 
 ApiResult<http::Response> ApiClient::send(http::Method method, std::string_view path, std::string body,
                                           std::optional<http::FileBody> file_body) {
-    http::Request request{
-        .method = method, .url = base_ + std::string(path), .headers = {{"Authorization", authorization_}}};
+    http::Request request{.method = method,
+                          .url = base_ + std::string(path),
+                          .headers = {{"Authorization", authorization_}},
+                          .piece_size = answer_piece_size};
     if (method == http::Method::post) {
         request.headers.push_back({"Content-Type", "application/json"});
         request.body = std::move(body);

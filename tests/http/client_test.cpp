@@ -105,6 +105,21 @@ TEST_F(HttpClient, StreamsALargeFileUpAndItsEchoDownInBoundedPieces) {
     EXPECT_TRUE(echo == bytes);
 }
 
+TEST_F(HttpClient, HandsAnAnswerOnInPiecesNoLargerThanTheRequestAsks) {
+    const auto bytes = random_bytes(std::size_t{1} << 20);
+    const http::Client client({});
+    for (const std::size_t piece_size : {std::size_t{20'000}, http::default_piece_size}) {
+        auto response =
+            must(client.send({.method = Method::post, .url = server.url(), .body = bytes, .piece_size = piece_size}));
+        std::string echo;
+        for (auto piece = must(response.read()); !piece.empty(); piece = must(response.read())) {
+            EXPECT_LE(piece.size(), piece_size);
+            echo += piece;
+        }
+        EXPECT_TRUE(echo == bytes) << piece_size;
+    }
+}
+
 TEST_F(HttpClient, ASlowReaderGetsAllOfABodyOfUnknownLength) {
     for (const int size : {1 << 20, (1 << 20) + 20'000, 3 << 20}) {
         const auto bytes = random_bytes(static_cast<std::size_t>(size));
