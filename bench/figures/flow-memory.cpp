@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/format.h"
@@ -27,11 +28,14 @@ namespace {
 
 constexpr std::string_view files_option = "--files";
 
-/// The MiB that `flow` takes on above what the process held just before.
+/// The MiB that `flow` takes on above what the process held just before. The flow runs on a thread of its own, as the
+/// app runs each command: the allocator gives such a thread other room than the process's first thread.
 Result<double> rise_of(const std::function<Result<>()>& flow) {
     TRY(forget_peak());
     TRY_ASSIGN(const auto before, resident_mib());
-    TRY(flow());
+    Result<> outcome;
+    std::thread([&] { outcome = flow(); }).join();
+    TRY(outcome);
     TRY_ASSIGN(const auto peak, peak_resident_mib());
     return peak - before;
 }
