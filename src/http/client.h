@@ -27,7 +27,8 @@ public:
     /// The first header of that name, in any case.
     [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
 
-    /// Waits for the next piece of the body: about a quarter MiB when the network keeps up, and empty at the end.
+    /// Waits for the next piece of the body: as long as the request's `piece_size` when the network keeps up, and empty
+    /// at the end.
     /// The piece is valid until the next call. A body that is cut off ends in a failure.
     Result<std::string_view, Failure> read();
 

@@ -119,7 +119,8 @@ Result<void, Failure> Transfer::set_up(const Url& url, const Request& request) {
     set_headers(request.headers);
     set_body(request);
     piece_size_ = request.piece_size;
-    // A larger buffer than a piece would only hand over deliveries that overflow it.
+    // What libcurl has read into this buffer and could not hand over while a whole piece waited, it keeps in a copy
+    // until the next read: a buffer no larger than a piece keeps that copy small too.
     set(CURLOPT_BUFFERSIZE, buffer_size_for(piece_size_, receive_buffer_size));
     if (!seek_upload(0)) setup_outcome_ = CURLE_READ_ERROR;
     if (setup_outcome_ != CURLE_OK) return std::unexpected(failure_for(setup_outcome_));
