@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "base/random.h"
 #include "collab/kept/copies.h"
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
@@ -15,6 +16,7 @@
 #include "os/atomic_write.h"
 #include "os/file_system.h"
 #include "os/record_file.h"
+#include "os/temporary.h"
 #include "service/operations.h"
 
 namespace tessolar::collab {
@@ -71,7 +73,7 @@ void set_aside_damaged_state(const Path& folder) {
 
 /// Answers the new project folder, which takes along what the user made in the `earlier` copy. A failure leaves none.
 Result<Path> download_project(Collab& collab, const State& state, const service::Download& version,
-                              const json::Value& manifest, const std::optional<Path>& earlier) {
+                              const Path& manifest, const std::optional<Path>& earlier) {
     const auto root = state.read_only ? read_only_root(collab.places) : projects_root(collab.places);
     TRY_ASSIGN(auto half_made, new_project_folder(collab.places, root, state.project_name));
     auto folder = half_made.path();
@@ -80,7 +82,7 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(download_set(collab, version, layout::base_set(folder)));
     TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
     TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
-    TRY(write_record(layout::base_manifest(folder), manifest));
+    TRY(os::write_file_atomic(manifest, layout::base_manifest(folder)));
     TRY(write_state(folder, state));
     if (earlier) TRY(carry_from_earlier_copy(collab, *earlier, folder));
     const auto listed =
@@ -146,13 +148,16 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
     TRY_ASSIGN(const auto status, get_status(client, project_id));
     TRY_ASSIGN(const auto head, require_head(status));
     TRY_ASSIGN(const auto version, get_version_download(client, project_id, head.id));
-    TRY_ASSIGN(const auto detail, get_version(client, project_id, head.id));
+    // The manifest goes to a file as it arrives: a large project's would take megabytes in memory.
+    const auto manifest = os::Temporary::file(join_rel(collab_tmp_dir(collab.places), random_id() + ".json"));
+    if (const auto made = os::create_folders(manifest.path().parent_path()); !made) return fail(made.error().text);
+    TRY(download_manifest(client, project_id, head.id, manifest.path()));
 
-    const auto readiness = check_readiness(collab, version.live, detail.manifest);
+    const auto readiness = check_readiness(collab, version.live, manifest.path());
     if (!readiness.blockers.empty() || (!readiness.warnings.empty() && !confirm)) return open_answer(false, readiness);
 
     const auto state = state_of_new_copy(project_id, status, head, version.set.name);
-    TRY_ASSIGN(const auto folder, download_project(collab, state, version, detail.manifest, earlier));
+    TRY_ASSIGN(const auto folder, download_project(collab, state, version, manifest.path(), earlier));
     TRY(open_written_set(collab, project_id, project_set(folder, state)));
 
     auto answer = open_answer(true, readiness);

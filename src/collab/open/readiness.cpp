@@ -3,12 +3,8 @@
 #include <optional>
 #include <set>
 
-#include "base/random.h"
 #include "collab/project/folders.h"
-#include "collab/project/names.h"
-#include "collab/project/record_file.h"
 #include "engine/commands.h"
-#include "os/temporary.h"
 
 namespace tessolar::collab {
 namespace {
@@ -30,12 +26,6 @@ void check_live(const link::LiveStatus& live, const engine::Live& saved_by, Read
     }
 }
 
-Result<engine::MachineCheck> check_machine(Collab& collab, const json::Value& manifest) {
-    const auto file = os::Temporary::file(join_rel(collab_tmp_dir(collab.places), random_id() + ".json"));
-    TRY(write_record(file.path(), manifest));
-    return engine_machine_check(collab.engine, file.path());
-}
-
 void warn_of_missing(const engine::MachineCheck& check, std::vector<std::string>& warnings) {
     std::set<std::string> packs;
     for (const auto& missing : check.factory_missing) {
@@ -53,10 +43,10 @@ void warn_of_missing(const engine::MachineCheck& check, std::vector<std::string>
 
 }  // namespace
 
-Readiness check_readiness(Collab& collab, const engine::Live& saved_by, const json::Value& manifest) {
+Readiness check_readiness(Collab& collab, const engine::Live& saved_by, const Path& manifest) {
     Readiness readiness;
     check_live(live_status(collab.link), saved_by, readiness);
-    if (const auto check = check_machine(collab, manifest)) {
+    if (const auto check = engine_machine_check(collab.engine, manifest)) {
         warn_of_missing(*check, readiness.warnings);
     } else {
         readiness.warnings.emplace_back("Tessolar could not check this computer's Packs and plugins.");

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "collab/collab.h"
 #include "engine/manifest.h"
-#include "json/value.h"
 
 namespace tessolar::collab {
 
@@ -17,7 +17,7 @@ struct Readiness {
     std::vector<std::string> warnings;
 };
 
-/// Compares this computer's Live, Packs and plug-ins with those that a version needs.
-[[nodiscard]] Readiness check_readiness(Collab& collab, const engine::Live& saved_by, const json::Value& manifest);
+/// Compares this computer's Live, Packs and plug-ins with those that a version needs, whose manifest is in that file.
+[[nodiscard]] Readiness check_readiness(Collab& collab, const engine::Live& saved_by, const Path& manifest);
 
 }  // namespace tessolar::collab

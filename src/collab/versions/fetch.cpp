@@ -30,8 +30,10 @@ Result<> download_set(Collab& collab, const service::Download& version, const Pa
 
 Result<> download_set(Collab& collab, service::ApiClient& client, std::string_view project_id,
                       std::string_view version_id, const Path& target) {
-    TRY_ASSIGN(const auto version, get_version_download(client, project_id, version_id));
-    return download_set(collab, version, target);
+    // Only the set is wanted: the list of files is read past, and none of it kept.
+    TRY_ASSIGN(const auto version,
+               get_version_download(client, project_id, version_id, [](const auto&) -> Result<> { return {}; }));
+    return download_set(collab, version.set, target);
 }
 
 Result<> download_manifest(service::ApiClient& client, std::string_view project_id, std::string_view version_id,
