@@ -10,6 +10,7 @@
 
 #include "base/format.h"
 #include "base/path.h"
+#include "base/random.h"
 #include "base/text.h"
 #include "os/environment.h"
 #include "os/file_system.h"
@@ -84,6 +85,11 @@ FixedTemporaryNames::~FixedTemporaryNames() {
 
 Temporary Temporary::file(Path path) {
     return {std::move(path), discard_file};
+}
+
+Result<Temporary, Error> Temporary::new_file_in(const Path& folder, std::string_view stem, std::string_view ending) {
+    TRY(create_folders(folder));
+    return file(folder / to_path(formatted("{}-{}{}", stem, random_id(), ending)));
 }
 
 Temporary Temporary::folder(Path path) {

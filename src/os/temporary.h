@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/path.h"
+#include "base/result.h"
+#include "os/error.h"
 
 namespace tessolar::os {
 
@@ -46,6 +48,11 @@ public:
 
     /// Guards a file. A folder of that name is left alone.
     [[nodiscard]] static Temporary file(Path path);
+
+    /// Guards a file yet to be written in `folder`, which is made if need be, under a name of its own that begins with
+    /// `stem` and ends in `ending`.
+    [[nodiscard]] static Result<Temporary, Error> new_file_in(const Path& folder, std::string_view stem,
+                                                              std::string_view ending);
 
     /// Guards a half-made folder with all that it holds. Use it only on a folder that the caller has just created.
     [[nodiscard]] static Temporary folder(Path path);

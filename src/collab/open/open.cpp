@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "base/random.h"
 #include "collab/kept/copies.h"
 #include "collab/open/readiness.h"
 #include "collab/project/folders.h"
@@ -149,15 +148,15 @@ Result<json::Value> open_project(Collab& collab, std::string_view project_id, bo
     TRY_ASSIGN(const auto head, require_head(status));
     TRY_ASSIGN(const auto version, get_version_download(client, project_id, head.id));
     // The manifest goes to a file as it arrives: a large project's would take megabytes in memory.
-    const auto manifest = os::Temporary::file(join_rel(collab_tmp_dir(collab.places), random_id() + ".json"));
-    if (const auto made = os::create_folders(manifest.path().parent_path()); !made) return fail(made.error().text);
-    TRY(download_manifest(client, project_id, head.id, manifest.path()));
+    const auto manifest = os::Temporary::new_file_in(collab_tmp_dir(collab.places), "manifest", ".json");
+    if (!manifest) return fail(manifest.error().text);
+    TRY(download_manifest(client, project_id, head.id, manifest->path()));
 
-    const auto readiness = check_readiness(collab, version.live, manifest.path());
+    const auto readiness = check_readiness(collab, version.live, manifest->path());
     if (!readiness.blockers.empty() || (!readiness.warnings.empty() && !confirm)) return open_answer(false, readiness);
 
     const auto state = state_of_new_copy(project_id, status, head, version.set.name);
-    TRY_ASSIGN(const auto folder, download_project(collab, state, version, manifest.path(), earlier));
+    TRY_ASSIGN(const auto folder, download_project(collab, state, version, manifest->path(), earlier));
     TRY(open_written_set(collab, project_id, project_set(folder, state)));
 
     auto answer = open_answer(true, readiness);

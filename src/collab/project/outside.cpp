@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/random.h"
 #include "base/sha256.h"
 #include "collab/events.h"
 #include "collab/project/layout.h"
@@ -93,14 +92,14 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
 Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
                                                    const Path& set) {
     // Not in the folder's hidden state: the read-only copy of a version has none.
-    const auto inside = os::Temporary::file(collab.places.temporary / to_path(formatted("inside-{}.als", random_id())));
-    if (const auto made = os::create_folders(inside.path().parent_path()); !made) return fail(made.error().text);
+    const auto inside = os::Temporary::new_file_in(collab.places.temporary, "inside", ".als");
+    if (!inside) return fail(inside.error().text);
     TRY_ASSIGN(const auto packing,
-               pack_into_project(collab, set, folder, inside.path(), std::nullopt, SetAuthor::other_member));
+               pack_into_project(collab, set, folder, inside->path(), std::nullopt, SetAuthor::other_member));
     if (packing.left_out.empty()) return std::nullopt;
 
-    TRY_ASSIGN(const auto written, sha256_file(inside.path()));
-    TRY(os::write_file_atomic(inside.path(), set));
+    TRY_ASSIGN(const auto written, sha256_file(inside->path()));
+    TRY(os::write_file_atomic(inside->path(), set));
     tell_left_out(collab, project_id, packing.left_out);
     return written.sha256;
 }

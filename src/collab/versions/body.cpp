@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "base/random.h"
 #include "base/unicode.h"
 #include "json/writer.h"
 #include "os/file.h"
-#include "os/file_system.h"
 #include "os/record_file.h"
 #include "os/temporary.h"
 
@@ -57,14 +55,14 @@ service::ApiResult<service::Created> post_version(Collab& collab, service::ApiCl
     const auto not_written = [](std::string why) {
         return std::unexpected(service::ApiError{.error = "bad_request", .message = std::move(why)});
     };
-    const auto file = os::Temporary::file(collab.places.temporary / to_path(formatted("version-{}.json", random_id())));
-    if (const auto made = os::create_folders(file.path().parent_path()); !made) return not_written(made.error().text);
-    if (const auto written = write_body(file.path(), body); !written) return not_written(written.error());
+    const auto file = os::Temporary::new_file_in(collab.places.temporary, "version", ".json");
+    if (!file) return not_written(file.error().text);
+    if (const auto written = write_body(file->path(), body); !written) return not_written(written.error());
 
-    auto reader = os::FileReader::open(file.path());
-    if (!reader) return not_written(unreadable(file.path(), reader.error()));
+    auto reader = os::FileReader::open(file->path());
+    if (!reader) return not_written(unreadable(file->path(), reader.error()));
     const auto size = reader->size();
-    if (!size) return not_written(unreadable(file.path(), size.error()));
+    if (!size) return not_written(unreadable(file->path(), size.error()));
     return service::api_post_version(client, project_id, {.file = &*reader, .size = *size, .approve = {}});
 }
 
