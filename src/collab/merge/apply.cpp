@@ -23,8 +23,6 @@
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
-#include "os/replace.h"
-#include "os/temporary.h"
 
 namespace tessolar::collab {
 namespace {
@@ -105,7 +103,7 @@ Result<> take_back_around_save(Collab& collab, const Project& before, const Pend
         wake_drafts(collab);
     }
     os::discard(merge.dir().path);
-    return fail("Live saved your set while Tessolar was getting changes. Get changes again.");
+    return fail(saved_while_getting_changes);
 }
 
 /// Live may have saved the set after it was compared and before the merged set took its place. Then that save is in
@@ -145,21 +143,6 @@ struct Placed {
     std::optional<PackedDraft> draft;
 };
 
-/// The set that keeps inside the folder takes the place of the merged set, swapped in so that what it replaces is kept:
-/// Live may have saved over the merged set since it was placed, and then that save goes back. Answers whether the
-/// merged set was still there.
-Result<bool> swap_in_repacked(const Path& repacked, const Path& set, const Path& merged_set) {
-    const auto replaced = os::Temporary::file(os::temporary_beside(set, ".tmp"));
-    if (const auto swapped = os::replace_keeping(repacked, set, replaced.path()); !swapped) {
-        return fail(unwritable(set, swapped.error()));
-    }
-    TRY_ASSIGN(const auto was, sha256_file(replaced.path()));
-    TRY_ASSIGN(const auto placed, sha256_file(merged_set));
-    if (was.sha256 == placed.sha256) return true;
-    TRY(os::write_file_atomic(replaced.path(), set));
-    return false;
-}
-
 /// The merged set is packed once, to keep it inside the folder and as the draft that follows the merge. A set that had
 /// to be packed again without the files it names outside is drafted afresh, as the user's own.
 Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const Project& before,
@@ -174,7 +157,9 @@ Result<std::optional<std::string>> keep_merged_set_inside(Collab& collab, const 
     }
 
     const auto& repacked = draft.packed.path();
-    TRY_ASSIGN(const bool merged_in_place, swap_in_repacked(repacked, set, merged_set));
+    // Live may have saved over the merged set since it was placed, and then that save goes back.
+    TRY_ASSIGN(const auto placed_set, sha256_file(merged_set));
+    TRY_ASSIGN(const bool merged_in_place, swap_in_packed(repacked, set, placed_set.sha256));
     if (!merged_in_place) {
         TRY(forget_merge_written_over(before.folder, merge_writer(merge.id)));
         return fail(take_back_around_save(collab, before, merge).error());

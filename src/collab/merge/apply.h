@@ -15,6 +15,10 @@
 /// The end of getting changes. The caller holds the project's lock.
 namespace tessolar::collab {
 
+/// What getting changes answers when Live saved the set while the changes were coming in.
+inline constexpr char saved_while_getting_changes[] =
+    "Live saved your set while Tessolar was getting changes. Get changes again.";
+
 /// Has the engine merge the three sets. Applies the result, or answers the choices that are still open.
 Result<json::Value> merge_step(Collab& collab, service::ApiClient& client, const PendingMerge& merge,
                                const std::optional<Path>& choices_file);

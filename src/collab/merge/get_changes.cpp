@@ -124,7 +124,10 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
 
     TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number, next_stamp(collab, folder),
                                      kept_for::refresh));
-    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
+    TRY_ASSIGN(const auto placed, sha256_file(layout::base_set(folder)));
+    TRY_ASSIGN(const auto inside,
+               keep_set_inside(collab, state.project_id, folder, project_set(folder, state), placed.sha256));
+    if (inside.saved_over) return fail(saved_while_getting_changes);
     state.base_version_id = head.id;
     state.base_number = head.number;
     TRY(write_state(folder, state));

@@ -70,6 +70,14 @@ void set_aside_damaged_state(const Path& folder) {
     }
 }
 
+/// Keeps the version's set, just written to `set`, inside the folder.
+Result<> keep_version_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
+                                 const service::Download& version) {
+    TRY_ASSIGN(const auto inside, keep_set_inside(collab, project_id, folder, set, version.set.sha256));
+    if (inside.saved_over) return fail("Live saved the set while Tessolar was opening it. Open it again.");
+    return {};
+}
+
 /// Answers the new project folder, which takes along what the user made in the `earlier` copy. A failure leaves none.
 Result<Path> download_project(Collab& collab, const State& state, const service::Download& version,
                               const Path& manifest, const std::optional<Path>& earlier) {
@@ -80,7 +88,7 @@ Result<Path> download_project(Collab& collab, const State& state, const service:
     TRY(sync_files_with_cache(collab, state.project_id, folder, version.files, std::nullopt));
     TRY(download_set(collab, version, layout::base_set(folder)));
     TRY(os::write_file_atomic(layout::base_set(folder), project_set(folder, state)));
-    TRY(keep_set_inside(collab, state.project_id, folder, project_set(folder, state)));
+    TRY(keep_version_set_inside(collab, state.project_id, folder, project_set(folder, state), version));
     TRY(os::write_file_atomic(manifest, layout::base_manifest(folder)));
     TRY(write_state(folder, state));
     if (earlier) TRY(carry_from_earlier_copy(collab, *earlier, folder));
@@ -114,7 +122,7 @@ Result<Path> download_version_copy(Collab& collab, std::string_view project_id, 
     auto set = join_rel(folder, set_path_in(version.set.name, project_name));
     if (!cached_file_hash(cache, set, version.set.sha256, version.set.size)) {
         TRY(download_set(collab, version, set));
-        TRY(keep_set_inside(collab, project_id, folder, set));
+        TRY(keep_version_set_inside(collab, project_id, folder, set, version));
     }
     return set;
 }

@@ -10,10 +10,12 @@
 #include "collab/events.h"
 #include "collab/project/layout.h"
 #include "collab/project/names.h"
+#include "collab/project/record_file.h"
 #include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
+#include "os/replace.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
@@ -89,19 +91,31 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
     return packing;
 }
 
-Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
-                                                   const Path& set) {
+Result<bool> swap_in_packed(const Path& packed, const Path& set, std::string_view placed_sha256) {
+    const auto replaced = os::Temporary::file(os::temporary_beside(set, ".tmp"));
+    if (const auto swapped = os::replace_keeping(packed, set, replaced.path()); !swapped) {
+        return fail(unwritable(set, swapped.error()));
+    }
+    TRY_ASSIGN(const auto was, sha256_file(replaced.path()));
+    if (was.sha256 == placed_sha256) return true;
+    TRY(os::write_file_atomic(replaced.path(), set));
+    return false;
+}
+
+Result<KeptInside> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
+                                   std::string_view placed_sha256) {
     // Not in the folder's hidden state: the read-only copy of a version has none.
     const auto inside = os::Temporary::new_file_in(collab.places.temporary, "inside", ".als");
     if (!inside) return fail(inside.error().text);
     TRY_ASSIGN(const auto packing,
                pack_into_project(collab, set, folder, inside->path(), std::nullopt, SetAuthor::other_member));
-    if (packing.left_out.empty()) return std::nullopt;
+    if (packing.left_out.empty()) return KeptInside{};
 
     TRY_ASSIGN(const auto written, sha256_file(inside->path()));
-    TRY(os::write_file_atomic(inside->path(), set));
+    TRY_ASSIGN(const bool placed, swap_in_packed(inside->path(), set, placed_sha256));
+    if (!placed) return KeptInside{.saved_over = true};
     tell_left_out(collab, project_id, packing.left_out);
-    return written.sha256;
+    return KeptInside{.packed_sha256 = written.sha256};
 }
 
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out) {

@@ -35,11 +35,23 @@ struct Packing {
 Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& folder, const Path& out,
                                   const std::optional<Path>& base_manifest, SetAuthor author);
 
-/// Makes a set that another member made, just written to `set` in its project folder, refer to nothing outside that
-/// folder, so that neither Live nor a later save of the user's reaches such a file. Call it before Live opens the set.
-/// Answers the hash of what it wrote in the set's place, none when the set stays as it was.
-Result<std::optional<std::string>> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder,
-                                                   const Path& set);
+/// Swaps `packed` in for `set`, which should still hold what was placed there, `placed_sha256`. When it no longer does,
+/// Live saved over it meanwhile, and that save goes back in its place. Answers whether the set was still there.
+Result<bool> swap_in_packed(const Path& packed, const Path& set, std::string_view placed_sha256);
+
+/// What became of a set that was kept inside its folder.
+struct KeptInside {
+    /// The hash of what was written in the set's place; none when the set stays as it was.
+    std::optional<std::string> packed_sha256;
+    /// Live saved over the set before the set packed again took its place, and that save is back in the set's place.
+    bool saved_over = false;
+};
+
+/// Makes a set that another member made, just written to `set` in its project folder as `placed_sha256`, refer to
+/// nothing outside that folder, so that neither Live nor a later save of the user's reaches such a file. Call it
+/// before Live opens the set.
+Result<KeptInside> keep_set_inside(Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
+                                   std::string_view placed_sha256);
 
 /// Tells the user which files stay missing, and why.
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out);

@@ -10,6 +10,7 @@
 #include "collab/project/names.h"
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
+#include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "os/file_mark.h"
 #include "os/file_system.h"
@@ -176,9 +177,11 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     const auto* const merged = std::get_if<engine::Merged>(&outcome);
     if (merged == nullptr) return fail(merge_error_text(outcome));
 
+    TRY_ASSIGN(const auto rebuilt, sha256_file(dir.merged_set()));
     TRY(put_preview_in_place(collab, review.folder, preview, dir.merged_set(), saved, built));
     os::discard(dir.merged_set());
-    TRY(keep_set_inside(collab, project_id, review.folder, preview));
+    TRY_ASSIGN(const auto inside, keep_set_inside(collab, project_id, review.folder, preview, rebuilt.sha256));
+    if (inside.saved_over) return fail("Live saved the preview while Tessolar was rebuilding it. Listen again.");
     TRY(record_preview(review, preview));
     TRY(open_written_set(collab, project_id, preview));
     return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};

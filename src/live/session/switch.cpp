@@ -11,6 +11,7 @@
 #include "collab/project/outside.h"
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
+#include "collab/transfer/hash_cache.h"
 #include "collab/transfer/sync.h"
 #include "collab/versions/fetch.h"
 #include "link/open_set.h"
@@ -37,13 +38,26 @@ Result<bool> is_already(engine::Engine& engine, const Path& set, const Path& ver
     return is_same_set(engine, version_set, print);
 }
 
+constexpr char saved_while_switching[] = "Live saved your set while Tessolar was switching it. Join again to switch.";
+
+/// A save by Live that came after the swap and before the link heard of it would pass for the swap's own write. It is
+/// the user's work on the old base, and stays in place when the caller takes the switch back.
+Result<> require_set_holds(const Path& set, std::string_view written_sha256) {
+    TRY_ASSIGN(const auto now, collab::sha256_file(set));
+    if (now.sha256 != written_sha256) return fail(saved_while_switching);
+    return {};
+}
+
 /// Live may save at any time. The set is swapped for the version in one step, and what was swapped out replaces the
 /// copy that the record made at the start, so a save by Live in between is kept.
 Result<> replace_set(collab::Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
                      const Path& version_set, std::string_view stamp) {
+    TRY_ASSIGN(const auto version, collab::sha256_file(version_set));
     TRY(collab::replace_set_keeping(folder, stamp, set, version_set, collab::kept_for::version));
-    TRY(collab::keep_set_inside(collab, project_id, folder, set));
+    TRY_ASSIGN(const auto inside, collab::keep_set_inside(collab, project_id, folder, set, version.sha256));
+    if (inside.saved_over) return fail(saved_while_switching);
     link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
+    TRY(require_set_holds(set, inside.packed_sha256.value_or(version.sha256)));
     collab::remove_carried_list(folder);
     return {};
 }
@@ -52,7 +66,7 @@ Result<> replace_set(collab::Collab& collab, std::string_view project_id, const 
 /// back, which puts the save back in place.
 Result<> require_no_save_meanwhile(const Path& folder, const collab::BeforeSwitch& record) {
     TRY_ASSIGN(const bool saved, collab::was_saved_during_switch(folder, record));
-    if (saved) return fail("Live saved your set while Tessolar was switching it. Join again to switch.");
+    if (saved) return fail(saved_while_switching);
     return {};
 }
 
