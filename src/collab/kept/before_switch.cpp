@@ -116,6 +116,11 @@ Result<BeforeSwitch> keep_before_switch(const Path& folder, std::string_view sta
     return record;
 }
 
+Result<> note_switch_wrote(const Path& folder, std::string_view stamp, BeforeSwitch& record, std::string set_sha256) {
+    record.set_sha256 = std::move(set_sha256);
+    return write_record(record_file(folder, stamp), record);
+}
+
 Result<> note_switch_done(const Path& folder, std::string_view stamp, BeforeSwitch record) {
     record.done = true;
     return write_record(record_file(folder, stamp), record);

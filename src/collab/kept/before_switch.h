@@ -27,6 +27,10 @@ Result<BeforeSwitch> keep_before_switch(const Path& folder, std::string_view sta
                                         std::string_view version_id, const Path& version_set,
                                         std::span<const service::DownloadFile> files);
 
+/// The switch wrote `set_sha256` in the set's place, as a version that was packed again holds other bytes than the
+/// version's. A take-back puts the set back only where it finds what the switch wrote.
+Result<> note_switch_wrote(const Path& folder, std::string_view stamp, BeforeSwitch& record, std::string set_sha256);
+
 /// The state names the version now: from here on only a save by Live over the set takes the switch back.
 Result<> note_switch_done(const Path& folder, std::string_view stamp, BeforeSwitch record);
 

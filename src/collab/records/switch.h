@@ -26,7 +26,7 @@ constexpr auto describe(json::Tag<SwitchedFile>) {
 struct BeforeSwitch {
     State state;
     std::string version_id;
-    std::string set_sha256;                    ///< The version's set.
+    std::string set_sha256;                    ///< The version's set, as the switch wrote it in the set's place.
     std::optional<std::string> set;            ///< The kept set; none when there was no set.
     std::optional<std::string> mine_sha256;    ///< The set when it was kept.
     std::optional<std::string> base;           ///< The kept base files; none when there were none.

@@ -48,25 +48,27 @@ Result<> require_set_holds(const Path& set, std::string_view written_sha256) {
     return {};
 }
 
-/// Live may save at any time. The set is swapped for the version in one step, and what was swapped out replaces the
-/// copy that the record made at the start, so a save by Live in between is kept.
-Result<> replace_set(collab::Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
-                     const Path& version_set, std::string_view stamp) {
-    TRY_ASSIGN(const auto version, collab::sha256_file(version_set));
-    TRY(collab::replace_set_keeping(folder, stamp, set, version_set, collab::kept_for::version));
-    TRY_ASSIGN(const auto inside, collab::keep_set_inside(collab, project_id, folder, set, version.sha256));
-    if (inside.saved_over) return fail(saved_while_switching);
-    link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
-    TRY(require_set_holds(set, inside.packed_sha256.value_or(version.sha256)));
-    collab::remove_carried_list(folder);
-    return {};
-}
-
 /// That save is the user's work on the old base, and it cannot be the room's version. The caller takes the switch
 /// back, which puts the save back in place.
 Result<> require_no_save_meanwhile(const Path& folder, const collab::BeforeSwitch& record) {
     TRY_ASSIGN(const bool saved, collab::was_saved_during_switch(folder, record));
     if (saved) return fail(saved_while_switching);
+    return {};
+}
+
+/// Live may save at any time. The set is swapped for the version in one step, and what was swapped out replaces the
+/// copy that the record made at the start, so a save by Live in between is kept, and goes back while the set is still
+/// the version. What the switch writes in the set's place is noted in `record`, for a take-back to find it there.
+Result<> replace_set(collab::Collab& collab, std::string_view project_id, const Path& folder, const Path& set,
+                     const Path& version_set, std::string_view stamp, collab::BeforeSwitch& record) {
+    TRY(collab::replace_set_keeping(folder, stamp, set, version_set, collab::kept_for::version));
+    TRY(require_no_save_meanwhile(folder, record));
+    TRY_ASSIGN(const auto inside, collab::keep_set_inside(collab, project_id, folder, set, record.set_sha256));
+    if (inside.saved_over) return fail(saved_while_switching);
+    if (inside.packed_sha256) TRY(collab::note_switch_wrote(folder, stamp, record, *inside.packed_sha256));
+    link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
+    TRY(require_set_holds(set, record.set_sha256));
+    collab::remove_carried_list(folder);
     return {};
 }
 
@@ -90,12 +92,10 @@ Result<> put_version_in_place(collab::Collab& collab, std::string_view project_i
     TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
                                       collab::KeepCopy{collab::switch_kept_files(folder, stamp)}));
     TRY(collab::ensure_project_info(collab.places, folder));
-    if (!is_version_already) {
-        TRY(replace_set(collab, project_id, folder, set, version_set, stamp));
-        TRY(require_no_save_meanwhile(folder, record));
-    }
+    auto written = record;
+    if (!is_version_already) TRY(replace_set(collab, project_id, folder, set, version_set, stamp, written));
     TRY(adopt_base(folder, record.state, version_set, record.version_id, version));
-    return collab::note_switch_done(folder, stamp, record);
+    return collab::note_switch_done(folder, stamp, written);
 }
 
 /// Live's report of a save that came just before the swap may have been taken for ours, so the set is drafted here.

@@ -47,6 +47,7 @@ TEST_F(SwitchSaves, ASaveThatComesWhileTheVersionTakesTheSetsPlaceStaysAndIsDraf
     const auto outside = song + "track Pad\n  file ../beside.wav\n";
     const std::vector<Moment> moments{
         {"just after the version was swapped in", song + "track Pad\n", 1, true},
+        {"just before a version that is packed again is swapped in", outside, 1, false},
         {"just before the version packed again takes its place", outside, 2, false},
         {"just after the version packed again took its place", outside, 2, true},
     };
