@@ -40,21 +40,29 @@ Result<std::vector<PendingMerge>> reviews_using(const Path& folder, const Path& 
     return reviews;
 }
 
-/// Notes the preview's mark as it is now, so that a later save into it shows. A file from before 1970 has none, and
-/// then counts as changed.
-Result<> note_untouched(const PendingMerge& review, const Path& preview) {
-    const auto info = os::file_info(preview);
-    if (!info) return fail(unreadable(preview, info.error()));
-    const auto mark = os::file_mark(*info);
+/// Notes the preview's mark, so that a later save into it shows. A file from before 1970 has none, and then counts as
+/// changed.
+Result<> note_untouched_mark(const PendingMerge& review, const std::optional<os::FileMark>& mark) {
     if (!mark) return {};
     return write_record(review.dir().preview_untouched(),
                         Untouched{.size = mark->size, .modified_ns = mark->modified_ns});
 }
 
-/// The record of what the preview was built from.
-Result<> record_preview(const PendingMerge& review, const Path& preview) {
+/// The same for the preview as it is now.
+Result<> note_untouched(const PendingMerge& review, const Path& preview) {
+    const auto info = os::file_info(preview);
+    if (!info) return fail(unreadable(preview, info.error()));
+    return note_untouched_mark(review, os::file_mark(*info));
+}
+
+/// The record of what the preview was built from. The preview is noted as untouched only while it holds what was
+/// written, `written_sha256`: Live may have saved into it since, and that save counts as the listener's.
+Result<> record_preview(const PendingMerge& review, const Path& preview, std::string_view written_sha256) {
     TRY(write_record(review.dir().preview_plan(), review.plan));
-    return note_untouched(review, preview);
+    const auto mark = os::file_mark(preview);
+    const auto held = sha256_file(preview);
+    if (!held || held->sha256 != written_sha256 || !os::still_as_marked(preview, mark)) return {};
+    return note_untouched_mark(review, mark);
 }
 
 /// The listener may have changed the preview in Live and saved it since it was last noted as untouched. Without that
@@ -182,7 +190,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     os::discard(dir.merged_set());
     TRY_ASSIGN(const auto inside, keep_set_inside(collab, project_id, review.folder, preview, rebuilt.sha256));
     if (inside.saved_over) return fail("Live saved the preview while Tessolar was rebuilding it. Listen again.");
-    TRY(record_preview(review, preview));
+    TRY(record_preview(review, preview, inside.packed_sha256.value_or(rebuilt.sha256)));
     TRY(open_written_set(collab, project_id, preview));
     return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};
 }

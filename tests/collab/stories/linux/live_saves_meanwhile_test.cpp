@@ -141,6 +141,21 @@ TEST_F(LiveSavesMeanwhile, ARebuiltPreviewIsSwappedInAndWhatItReplacedIsKeptExac
     EXPECT_THAT(kept_previews(), ElementsAre(saved));
 }
 
+TEST_F(LiveSavesMeanwhile, ASaveIntoAPreviewJustRebuiltIsTheListenersOwnAndIsKeptWhenTheReviewCloses) {
+    const auto review = heard_review();
+    const auto saved = song_with({{"root notes", "walking, with a fill"}});
+    {
+        const auto live = saves_before(ada, preview, saved, after_exchanging(preview));
+        must(collab::review_open(ada.collab, id, review));
+    }
+    EXPECT_EQ(contents_of(preview), saved);
+    must(review_close(ada.collab, id, review));
+    EXPECT_FALSE(os::exists(preview));
+    const auto kept = kept_previews();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.front(), saved);
+}
+
 TEST_F(LiveSavesMeanwhile, APreviewThatAReviewEndsWithGoesAmongTheKeptCopiesWithTheLastSave) {
     struct Ending {
         std::string name;
