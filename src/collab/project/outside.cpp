@@ -93,9 +93,10 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
 
 Result<bool> swap_in_packed(const Path& packed, const Path& set, std::string_view placed_sha256) {
     const auto replaced = os::Temporary::file(os::temporary_beside(set, ".tmp"));
-    if (const auto swapped = os::replace_keeping(packed, set, replaced.path()); !swapped) {
-        return fail(unwritable(set, swapped.error()));
-    }
+    const auto swapped = os::replace_keeping(packed, set, replaced.path());
+    if (!swapped) return fail(unwritable(set, swapped.error()));
+    // With no set there, nothing was saved over it.
+    if (!*swapped) return true;
     TRY_ASSIGN(const auto was, sha256_file(replaced.path()));
     if (was.sha256 == placed_sha256) return true;
     TRY(os::write_file_atomic(replaced.path(), set));

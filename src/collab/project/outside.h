@@ -36,7 +36,7 @@ Result<Packing> pack_into_project(Collab& collab, const Path& set, const Path& f
                                   const std::optional<Path>& base_manifest, SetAuthor author);
 
 /// Swaps `packed` in for `set`, which should still hold what was placed there, `placed_sha256`. When it no longer does,
-/// Live saved over it meanwhile, and that save goes back in its place. Answers whether the set was still there.
+/// Live saved over it meanwhile, and that save goes back in its place. Answers false when it did.
 Result<bool> swap_in_packed(const Path& packed, const Path& set, std::string_view placed_sha256);
 
 /// What became of a set that was kept inside its folder.
