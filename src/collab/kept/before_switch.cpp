@@ -39,14 +39,9 @@ Result<std::optional<std::string>> keep_file(const Path& folder, const Path& fil
     return layout::before_merge_path(stamp, ending);
 }
 
-bool holds(const Path& file, std::string_view sha256) {
-    const auto hash = sha256_file(file);
-    return hash && hash->sha256 == sha256;
-}
-
 /// Puts the kept file back where the switch wrote the version's.
 Result<> put_back(const Path& kept, const Path& target, std::string_view version_sha256) {
-    if (!os::is_file(kept) || !holds(target, version_sha256)) return {};
+    if (!os::is_file(kept) || !file_holds(target, version_sha256)) return {};
     return os::write_file_atomic(kept, target);
 }
 

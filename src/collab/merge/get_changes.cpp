@@ -15,6 +15,7 @@
 #include "collab/transfer/sync.h"
 #include "collab/versions/fetch.h"
 #include "engine/commands.h"
+#include "link/live_link.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
 #include "os/temporary.h"
@@ -124,15 +125,19 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
 
     TRY_ASSIGN(auto state, place_set(collab, project, layout::base_set(folder), head.number, next_stamp(collab, folder),
                                      kept_for::refresh));
+    const auto set = project_set(folder, state);
     TRY_ASSIGN(const auto placed, sha256_file(layout::base_set(folder)));
-    TRY_ASSIGN(const auto inside,
-               keep_set_inside(collab, state.project_id, folder, project_set(folder, state), placed.sha256));
+    TRY_ASSIGN(const auto inside, keep_set_inside(collab, state.project_id, folder, set, placed.sha256));
     if (inside.saved_over) return fail(saved_while_getting_changes);
+    link::expect_own_write(collab.link, set);
+    // A save of Live's that came before the link heard of that write would pass for it, and the set would not be the
+    // head's.
+    if (!file_holds(set, inside.packed_sha256.value_or(placed.sha256))) return fail(saved_while_getting_changes);
     state.base_version_id = head.id;
     state.base_number = head.number;
     TRY(write_state(folder, state));
 
-    TRY(open_written_set(collab, state.project_id, project_set(folder, state)));
+    TRY(open_set_in_live(collab, state.project_id, set));
     return changes_taken({}, head.number, state.set_name);
 }
 

@@ -34,6 +34,11 @@ Result<FileHash> sha256_file(const Path& path) {
     }
 }
 
+bool file_holds(const Path& path, std::string_view sha256) {
+    const auto hash = sha256_file(path);
+    return hash && hash->sha256 == sha256;
+}
+
 HashCache read_hash_cache(const Path& folder, const Path& file) {
     HashEntries empty(path_key(folder) + '\\');
     auto found = os::find_record_in_pieces<HashEntries>(file, [&](const os::NextPiece& next) -> Result<HashEntries> {

@@ -20,6 +20,9 @@ struct FileHash {
 /// Reads the whole file, in constant memory.
 Result<FileHash> sha256_file(const Path& path);
 
+/// Whether the file can be read and holds the bytes of this hash.
+[[nodiscard]] bool file_holds(const Path& path, std::string_view sha256);
+
 /// Remembers the hashes of a folder's files for as long as their size and time stay the same. One thread at a time.
 struct HashCache {
     Path file;

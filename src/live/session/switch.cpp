@@ -43,8 +43,7 @@ constexpr char saved_while_switching[] = "Live saved your set while Tessolar was
 /// A save by Live that came after the swap and before the link heard of it would pass for the swap's own write. It is
 /// the user's work on the old base, and stays in place when the caller takes the switch back.
 Result<> require_set_holds(const Path& set, std::string_view written_sha256) {
-    TRY_ASSIGN(const auto now, collab::sha256_file(set));
-    if (now.sha256 != written_sha256) return fail(saved_while_switching);
+    if (!collab::file_holds(set, written_sha256)) return fail(saved_while_switching);
     return {};
 }
 

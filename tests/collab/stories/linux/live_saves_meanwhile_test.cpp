@@ -129,6 +129,22 @@ TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatKeepsItsSetInsideTheFolderKeepsASave
     EXPECT_TRUE(is_drafted(saved));
 }
 
+TEST_F(LiveSavesMeanwhile, AListenersRefreshInPlaceThatLiveSavedOverJustAfterTheSwapIsNoRefresh) {
+    Computer lee{world, "Lee"};
+    join(lee, sandbox::Role::listener);
+    work_in_place(lee);
+    publish(ada, "melody", "hook");
+    const auto base = state(lee).base_version_id;
+    const auto saved = song_with({{"melody", "Lee's doodle"}});
+    {
+        const auto live = saves_before(lee, lee.set_of(id), saved, after_exchanging(lee.set_of(id)));
+        EXPECT_EQ(failure_of(collab::get_changes(lee.collab, id)),
+                  "Live saved your set while Tessolar was getting changes. Get changes again.");
+    }
+    EXPECT_EQ(set_text(lee), saved);
+    EXPECT_EQ(state(lee).base_version_id, base);
+}
+
 TEST_F(LiveSavesMeanwhile, ARebuiltPreviewIsSwappedInAndWhatItReplacedIsKeptExactly) {
     const auto review = heard_review();
     const auto built = contents_of(preview);
