@@ -66,6 +66,19 @@ struct LiveSavesMeanwhile : Band {
         return std::ranges::any_of(drafts, [&](const auto& draft) { return service.set_bytes(draft) == set; });
     }
 
+    /// Getting changes on `computer`, while Live saves `saved` at the chosen moment, fails and leaves that save as the
+    /// set, on the base from before.
+    void expect_getting_changes_to_keep(Computer& computer, const std::string& saved, Chooser chosen) {
+        const auto base = state(computer).base_version_id;
+        {
+            const auto live = saves_before(computer, computer.set_of(id), saved, std::move(chosen));
+            EXPECT_EQ(failure_of(collab::get_changes(computer.collab, id)),
+                      "Live saved your set while Tessolar was getting changes. Get changes again.");
+        }
+        EXPECT_EQ(set_text(computer), saved);
+        EXPECT_EQ(state(computer).base_version_id, base);
+    }
+
     /// Bo sends a review, and Ada listens. Answers the review.
     std::string heard_review(std::string_view from = "root notes", std::string_view to = "walking") {
         edit(bo, from, to);
@@ -96,15 +109,8 @@ TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatLiveSavedOverAfterItsComparisonIsTak
     for (const auto& [moment, chosen] : moments) {
         SCOPED_TRACE(moment);
         edit(bo, "root notes", "Bo's bass");
-        const auto base = state(bo).base_version_id;
         const auto saved = song_with({{"root notes", "Bo's bass, louder"}});
-        {
-            const auto live = saves_before(bo, bo.set_of(id), saved, chosen);
-            EXPECT_EQ(failure_of(collab::get_changes(bo.collab, id)),
-                      "Live saved your set while Tessolar was getting changes. Get changes again.");
-        }
-        EXPECT_EQ(set_text(bo), saved);
-        EXPECT_EQ(state(bo).base_version_id, base);
+        expect_getting_changes_to_keep(bo, saved, chosen);
         EXPECT_TRUE(is_drafted(saved));
         bo.save(bo.set_of(id), contents_of(layout::base_set(folder(bo))));  // for the next moment
     }
@@ -117,15 +123,8 @@ TEST_F(LiveSavesMeanwhile, AMergeInPlaceThatKeepsItsSetInsideTheFolderKeepsASave
     work_in_place(bo);
     publish(ada, "  clip root notes\n", "  file ../beside.wav\n  clip root notes\n");
     edit(bo, "melody", "Bo's tune");
-    const auto base = state(bo).base_version_id;
     const auto saved = song_with({{"melody", "Bo's tune, louder"}});
-    {
-        const auto live = saves_before(bo, bo.set_of(id), saved, second_move_of(bo.set_of(id)));
-        EXPECT_EQ(failure_of(collab::get_changes(bo.collab, id)),
-                  "Live saved your set while Tessolar was getting changes. Get changes again.");
-    }
-    EXPECT_EQ(set_text(bo), saved);
-    EXPECT_EQ(state(bo).base_version_id, base);
+    expect_getting_changes_to_keep(bo, saved, second_move_of(bo.set_of(id)));
     EXPECT_TRUE(is_drafted(saved));
 }
 
@@ -134,15 +133,7 @@ TEST_F(LiveSavesMeanwhile, AListenersRefreshInPlaceThatLiveSavedOverJustAfterThe
     join(lee, sandbox::Role::listener);
     work_in_place(lee);
     publish(ada, "melody", "hook");
-    const auto base = state(lee).base_version_id;
-    const auto saved = song_with({{"melody", "Lee's doodle"}});
-    {
-        const auto live = saves_before(lee, lee.set_of(id), saved, after_exchanging(lee.set_of(id)));
-        EXPECT_EQ(failure_of(collab::get_changes(lee.collab, id)),
-                  "Live saved your set while Tessolar was getting changes. Get changes again.");
-    }
-    EXPECT_EQ(set_text(lee), saved);
-    EXPECT_EQ(state(lee).base_version_id, base);
+    expect_getting_changes_to_keep(lee, song_with({{"melody", "Lee's doodle"}}), after_exchanging(lee.set_of(id)));
 }
 
 TEST_F(LiveSavesMeanwhile, ARebuiltPreviewIsSwappedInAndWhatItReplacedIsKeptExactly) {
