@@ -132,7 +132,7 @@ Result<json::Value> refresh_to(Collab& collab, service::ApiClient& client, const
     link::expect_own_write(collab.link, set);
     // A save of Live's that came before the link heard of that write would pass for it, and the set would not be the
     // head's.
-    if (!file_holds(set, inside.packed_sha256.value_or(placed.sha256))) return fail(saved_while_getting_changes);
+    if (!file_holds(set, inside.written_sha256)) return fail(saved_while_getting_changes);
     state.base_version_id = head.id;
     state.base_number = head.number;
     TRY(write_state(folder, state));

@@ -110,13 +110,13 @@ Result<KeptInside> keep_set_inside(Collab& collab, std::string_view project_id, 
     if (!inside) return fail(inside.error().text);
     TRY_ASSIGN(const auto packing,
                pack_into_project(collab, set, folder, inside->path(), std::nullopt, SetAuthor::other_member));
-    if (packing.left_out.empty()) return KeptInside{};
+    if (packing.left_out.empty()) return KeptInside{.written_sha256 = std::string(placed_sha256)};
 
     TRY_ASSIGN(const auto written, sha256_file(inside->path()));
     TRY_ASSIGN(const bool placed, swap_in_packed(inside->path(), set, placed_sha256));
     if (!placed) return KeptInside{.saved_over = true};
     tell_left_out(collab, project_id, packing.left_out);
-    return KeptInside{.packed_sha256 = written.sha256};
+    return KeptInside{.written_sha256 = written.sha256};
 }
 
 void tell_left_out(Collab& collab, std::string_view project_id, std::span<const std::string> left_out) {

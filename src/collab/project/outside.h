@@ -41,8 +41,8 @@ Result<bool> swap_in_packed(const Path& packed, const Path& set, std::string_vie
 
 /// What became of a set that was kept inside its folder.
 struct KeptInside {
-    /// The hash of what was written in the set's place; none when the set stays as it was.
-    std::optional<std::string> packed_sha256;
+    /// The hash of what the set holds as this left it: the set packed again, or the set as it was placed.
+    std::string written_sha256;
     /// Live saved over the set before the set packed again took its place, and that save is back in the set's place.
     bool saved_over = false;
 };

@@ -190,7 +190,7 @@ Result<json::Value> build_review_preview(Collab& collab, std::string_view projec
     os::discard(dir.merged_set());
     TRY_ASSIGN(const auto inside, keep_set_inside(collab, project_id, review.folder, preview, rebuilt.sha256));
     if (inside.saved_over) return fail("Live saved the preview while Tessolar was rebuilding it. Listen again.");
-    TRY(record_preview(review, preview, inside.packed_sha256.value_or(rebuilt.sha256)));
+    TRY(record_preview(review, preview, inside.written_sha256));
     TRY(open_written_set(collab, project_id, preview));
     return json::Object{{"author", author}, {"lines", merged->lines}, {"opened", true}};
 }

@@ -64,7 +64,9 @@ Result<> replace_set(collab::Collab& collab, std::string_view project_id, const 
     TRY(require_no_save_meanwhile(folder, record));
     TRY_ASSIGN(const auto inside, collab::keep_set_inside(collab, project_id, folder, set, record.set_sha256));
     if (inside.saved_over) return fail(saved_while_switching);
-    if (inside.packed_sha256) TRY(collab::note_switch_wrote(folder, stamp, record, *inside.packed_sha256));
+    if (inside.written_sha256 != record.set_sha256) {
+        TRY(collab::note_switch_wrote(folder, stamp, record, inside.written_sha256));
+    }
     link::expect_own_write(collab.link, set, collab::switch_writer(stamp));
     TRY(require_set_holds(set, record.set_sha256));
     collab::remove_carried_list(folder);
@@ -84,17 +86,16 @@ Result<> adopt_base(const Path& folder, collab::State state, const Path& version
 
 /// Everything but opening the set. A failure here is taken back by the caller.
 Result<> put_version_in_place(collab::Collab& collab, std::string_view project_id, const Path& folder,
-                              const collab::BeforeSwitch& record, const Path& version_set,
+                              collab::BeforeSwitch& record, const Path& version_set,
                               const service::VersionDetail& version, const service::Download& download,
                               std::string_view stamp, bool is_version_already) {
     const Path set = collab::project_set(folder, record.state);
     TRY(collab::sync_files_with_cache(collab, project_id, folder, download.files,
                                       collab::KeepCopy{collab::switch_kept_files(folder, stamp)}));
     TRY(collab::ensure_project_info(collab.places, folder));
-    auto written = record;
-    if (!is_version_already) TRY(replace_set(collab, project_id, folder, set, version_set, stamp, written));
+    if (!is_version_already) TRY(replace_set(collab, project_id, folder, set, version_set, stamp, record));
     TRY(adopt_base(folder, record.state, version_set, record.version_id, version));
-    return collab::note_switch_done(folder, stamp, written);
+    return collab::note_switch_done(folder, stamp, record);
 }
 
 /// Live's report of a save that came just before the swap may have been taken for ours, so the set is drafted here.
@@ -159,7 +160,7 @@ Result<Path> switch_to_version_for_live(collab::Collab& collab, service::ApiClie
     const auto version_set = os::Temporary::file(layout::incoming_set(folder));
     TRY(collab::download_set(collab, download, version_set.path()));
     TRY_ASSIGN(const bool is_version_already, is_already(collab.engine, set, version_set.path()));
-    TRY_ASSIGN(const auto record,
+    TRY_ASSIGN(auto record,
                collab::keep_before_switch(folder, stamp, state, version_id, version_set.path(), download.files));
 
     if (const auto in_place = put_version_in_place(collab, project_id, folder, record, version_set.path(), version,
