@@ -48,8 +48,10 @@ Result<double> rise_in(const Path& folder, ProjectSize size) {
 
     TRY(getting.prepare());
     TRY_ASSIGN(const auto getting_rise, rise_of([&] { return getting.take(); }));
+    TRY(getting.check());
     TRY(sharing.prepare());
     TRY_ASSIGN(const auto sharing_rise, rise_of([&] { return sharing.share(); }));
+    TRY(sharing.check());
     std::cerr << formatted("flow-memory: with {} files, getting changes took on {:.1f} MiB and sharing {:.1f} MiB\n",
                            size.files, getting_rise, sharing_rise);
     return std::max(getting_rise, sharing_rise);

@@ -14,11 +14,16 @@ Result<int> measure_get_changes(const Path& folder) {
     GettingChanges rounds(*band, folder / "least");
     const auto ours = [&]() -> Result<double> {
         TRY(rounds.prepare());
-        return milliseconds_for([&] { return rounds.take(); });
+        TRY_ASSIGN(const auto milliseconds, milliseconds_for([&] { return rounds.take(); }));
+        TRY(rounds.check());
+        return milliseconds;
     };
-    return measure({.name = "get-changes-large", .at_most = 1.3, .ours = ours, .reference = [&] {
-                        return milliseconds_for([&] { return rounds.take_least(); });
-                    }});
+    const auto reference = [&]() -> Result<double> {
+        TRY_ASSIGN(const auto milliseconds, milliseconds_for([&] { return rounds.take_least(); }));
+        TRY(rounds.check());
+        return milliseconds;
+    };
+    return measure({.name = "get-changes-large", .at_most = 1.3, .ours = ours, .reference = reference});
 }
 
 }  // namespace

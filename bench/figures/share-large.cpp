@@ -13,7 +13,9 @@ Result<int> measure_share(const Path& folder) {
     SharingChanges rounds(*band, folder / "least");
     const auto ours = [&]() -> Result<double> {
         TRY(rounds.prepare());
-        return milliseconds_for([&] { return rounds.share(); });
+        TRY_ASSIGN(const auto milliseconds, milliseconds_for([&] { return rounds.share(); }));
+        TRY(rounds.check());
+        return milliseconds;
     };
     return measure({.name = "share-large", .at_most = 1.3, .ours = ours, .reference = [&] {
                         return milliseconds_for([&] { return rounds.share_least(); });

@@ -75,9 +75,8 @@ Result<> GettingChanges::set_three_sets_aside() {
 Result<> GettingChanges::take() {
     TRY_ASSIGN(const auto answer, collab::get_changes(band_.ada->collab, band_.project_id));
     if (!answer.contains("number")) return fail("the changes were not merged");
-    TRY_ASSIGN(const auto set, band_.set_of(*band_.ada));
-    TRY(expect_in(set, formatted("track Ada {}\n", round_)));
-    return expect_in(set, formatted("track Bo {}\n", round_));
+    TRY_ASSIGN(merged_, band_.set_of(*band_.ada));
+    return {};
 }
 
 Result<> GettingChanges::take_least() {
@@ -99,10 +98,15 @@ Result<> GettingChanges::take_least() {
     TRY_ASSIGN(const auto merged, engine::engine_merge(engine_, {sets.base, sets.mine, sets.theirs},
                                                        scratch_ / "sets" / "merged.als", "Bo", std::nullopt));
     if (!std::holds_alternative<engine::Merged>(merged)) return fail("the engine did not merge the three sets");
-    TRY(expect_in(scratch_ / "sets" / "merged.als", formatted("track Bo {}\n", round_)));
+    merged_ = scratch_ / "sets" / "merged.als";
 
     TRY(plainly(os::remove_tree(fetched)));
     return plainly(os::remove_tree(scratch_ / "kept"));
+}
+
+Result<> GettingChanges::check() const {
+    TRY(expect_in(merged_, formatted("track Ada {}\n", round_)));
+    return expect_in(merged_, formatted("track Bo {}\n", round_));
 }
 
 }  // namespace tessolar::bench

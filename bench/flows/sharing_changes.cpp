@@ -27,11 +27,13 @@ Result<> SharingChanges::prepare() {
 }
 
 Result<> SharingChanges::share() {
-    TRY(bench::share(*band_.ada, band_.project_id));
-    const auto& set = changed_.back();
+    return bench::share(*band_.ada, band_.project_id);
+}
+
+Result<> SharingChanges::check() const {
     TRY_ASSIGN(const auto project, collab::require_project(band_.ada->collab, band_.project_id));
     TRY_ASSIGN(const auto base, plainly(os::read_file(collab::layout::base_set(project.folder))));
-    if (sha256_hex(base) != set.sha256) return fail("the shared version is not the set that was saved");
+    if (sha256_hex(base) != changed_.back().sha256) return fail("the shared version is not the set that was saved");
     return {};
 }
 

@@ -21,6 +21,8 @@ public:
     /// `curl -T` of the changed contents to the same service, and the engine's commands that sharing runs, alone on
     /// the same files.
     Result<> share_least();
+    /// Not measured: fails unless the version that Ada shared last is her saved set.
+    Result<> check() const;
 
 private:
     Band& band_;
