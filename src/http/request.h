@@ -42,7 +42,8 @@ struct FileBody {
     std::function<bool(std::uint64_t offset, std::string_view piece)> approve;
 };
 
-/// How much of an answer one read hands over at most, unless one delivery into an empty piece was larger.
+/// How much of an answer one read hands over at most, unless one delivery into an empty piece was larger; a body
+/// goes out in pieces no larger either.
 constexpr std::size_t default_piece_size = std::size_t{256} * 1024;
 
 struct Request {

@@ -73,7 +73,8 @@ void Transfer::set_body(const Request& request) {
 
     upload_text_ = request.body;
     upload_file_ = request.file_body;
-    set(CURLOPT_UPLOAD_BUFFERSIZE, buffer_size_for(body_size(), send_buffer_size));
+    set(CURLOPT_UPLOAD_BUFFERSIZE,
+        buffer_size_for(std::min<std::uint64_t>(body_size(), piece_size_), send_buffer_size));
     set(CURLOPT_UPLOAD, 1L);
     set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body_size()));
     if (request.method == Method::post) set(CURLOPT_CUSTOMREQUEST, "POST");
@@ -117,8 +118,8 @@ Result<void, Failure> Transfer::set_up(const Url& url, const Request& request) {
     set_callbacks();
     set_connection(url);
     set_headers(request.headers);
-    set_body(request);
     piece_size_ = request.piece_size;
+    set_body(request);
     // What libcurl has read into this buffer and could not hand over while a whole piece waited, it keeps in a copy
     // until the next read: a buffer no larger than a piece keeps that copy small too.
     set(CURLOPT_BUFFERSIZE, buffer_size_for(piece_size_, receive_buffer_size));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <future>
 
 #include "base/encoding.h"
@@ -105,18 +106,27 @@ TEST_F(HttpClient, StreamsALargeFileUpAndItsEchoDownInBoundedPieces) {
     EXPECT_TRUE(echo == bytes);
 }
 
-TEST_F(HttpClient, HandsAnAnswerOnInPiecesNoLargerThanTheRequestAsks) {
+TEST_F(HttpClient, MovesABodyBothWaysInPiecesNoLargerThanTheRequestAsks) {
     const auto bytes = random_bytes(std::size_t{1} << 20);
+    auto file = must(os::FileReader::open(put_file(folder / "kick.wav", bytes)));
     const http::Client client({});
     for (const std::size_t piece_size : {std::size_t{20'000}, http::default_piece_size}) {
-        auto response =
-            must(client.send({.method = Method::post, .url = server.url(), .body = bytes, .piece_size = piece_size}));
+        std::size_t largest_sent = 0;
+        const auto approve = [&](std::uint64_t, std::string_view piece) {
+            largest_sent = std::max(largest_sent, piece.size());
+            return true;
+        };
+        auto response = must(client.send({.method = Method::put,
+                                          .url = server.url(),
+                                          .file_body = {{.file = &file, .size = bytes.size(), .approve = approve}},
+                                          .piece_size = piece_size}));
         std::string echo;
         for (auto piece = must(response.read()); !piece.empty(); piece = must(response.read())) {
             EXPECT_LE(piece.size(), piece_size);
             echo += piece;
         }
         EXPECT_TRUE(echo == bytes) << piece_size;
+        EXPECT_LE(largest_sent, piece_size);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/threads.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/attempts.h"
+#include "collab/transfer/set_pieces.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
 #include "os/file_system.h"
@@ -60,7 +61,7 @@ Result<std::optional<os::FileMark>> download_blob(const http::Client& storage, c
     std::uint64_t counted = 0;
     ScopeExit uncount([&] { bytes -= counted; });
 
-    auto response = storage.send({.url = item.url});
+    auto response = storage.send({.url = item.url, .piece_size = item.piece_size});
     if (!response) return fail(service::offline_error().message);
     if (response->status() >= 400) return fail("Storage refused the download ({}).", response->status());
 
@@ -172,7 +173,8 @@ private:
 }  // namespace
 
 Result<> download_files(Collab& collab, std::string_view url, const Path& target, std::string_view sha256) {
-    const DownloadItem item{.url = std::string(url), .sha256 = std::string(sha256), .target = target};
+    const DownloadItem item{
+        .url = std::string(url), .sha256 = std::string(sha256), .target = target, .piece_size = set_piece_size};
     ByteCounter bytes = 0;
     TRY(download_blob_with_retries(collab.clock, http::Client(collab.service.http), item, bytes));
     return flush_target_folders({&item, 1});

@@ -12,6 +12,7 @@
 #include "base/result.h"
 #include "collab/collab.h"
 #include "collab/events.h"
+#include "http/request.h"
 #include "os/file_mark.h"
 
 /// A download replaces its target only once it is whole, has the expected hash and is on the disk. Each gets up to
@@ -28,13 +29,14 @@ struct DownloadItem {
     std::uint64_t size = 0;
     /// Where the file that the download replaces is kept, exactly as it was replaced; none when it is not kept.
     std::optional<Path> kept;
+    std::size_t piece_size = http::default_piece_size;
 };
 
 /// The mark that each item's file bore as it was put in place, by the items' order; none where it could not be taken.
 /// Whoever writes the file after that leaves another mark.
 using PlacedMarks = std::vector<std::optional<os::FileMark>>;
 
-/// Fetches one file.
+/// Fetches a set.
 Result<> download_files(Collab& collab, std::string_view url, const Path& target, std::string_view sha256);
 
 /// Fetches up to `workers` files at once. After a failure no further file is begun, and the first failure is the

@@ -12,6 +12,7 @@
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
 #include "collab/transfer/attempts.h"
+#include "collab/transfer/set_pieces.h"
 #include "os/file.h"
 #include "os/file_mark.h"
 #include "os/file_system.h"
@@ -77,6 +78,7 @@ ApiResult<std::optional<os::FileMark>> put_content(const http::Client& storage, 
         .file_body = {{.file = &*reader,
                        .size = file.size,
                        .approve = std::bind_front(&ContentCheck::approve, &check)}},
+        .piece_size = file.piece_size,
     });
     if (check.differs()) return file_changed(file);
     if (!response && response.error().kind == http::Failure::Kind::file) {
@@ -182,7 +184,8 @@ UploadList::UploadList(Path folder, Path set, const engine::Manifest& manifest)
 Result<std::vector<UploadFile>> UploadList::next(std::size_t count) {
     std::vector<UploadFile> list;
     if (!set_listed_ && count > 0) {
-        list.push_back({.path = set_, .sha256 = manifest_.set.sha256, .size = manifest_.set.size});
+        list.push_back(
+            {.path = set_, .sha256 = manifest_.set.sha256, .size = manifest_.set.size, .piece_size = set_piece_size});
         set_listed_ = true;
         --count;
     }

@@ -9,6 +9,7 @@
 
 #include "collab/collab.h"
 #include "engine/manifest.h"
+#include "http/request.h"
 #include "os/file_mark.h"
 #include "service/client.h"
 
@@ -19,6 +20,7 @@ struct UploadFile {
     Path path;
     std::string sha256;
     std::uint64_t size = 0;
+    std::size_t piece_size = http::default_piece_size;
 };
 
 using UploadProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
