@@ -14,7 +14,9 @@
 namespace tessolar::collab {
 namespace {
 
-constexpr std::size_t hash_buffer_size = std::size_t{1024} * 1024;
+// Large enough that reading costs little beside hashing; a larger one hashed no faster, and would make the memory of
+// hashing a set grow with its project.
+constexpr std::size_t hash_buffer_size = std::size_t{64} * 1024;
 
 }  // namespace
 
