@@ -29,6 +29,7 @@ struct DownloadItem {
     std::uint64_t size = 0;
     /// Where the file that the download replaces is kept, exactly as it was replaced; none when it is not kept.
     std::optional<Path> kept;
+    /// How much of it moves at a time.
     std::size_t piece_size = http::default_piece_size;
 };
 

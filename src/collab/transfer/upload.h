@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,6 +21,7 @@ struct UploadFile {
     Path path;
     std::string sha256;
     std::uint64_t size = 0;
+    /// How much of it moves at a time.
     std::size_t piece_size = http::default_piece_size;
 };
 
