@@ -11,9 +11,9 @@ namespace {
 constexpr std::uint16_t no_content = 204;
 constexpr std::uint16_t first_error_status = 400;
 constexpr std::size_t error_body_limit = std::size_t{10} * 1024 * 1024;
-/// The reader of an answer holds what it has not yet taken beside each new piece: small pieces keep that small, however
-/// long a version's list of files runs.
-constexpr std::size_t answer_piece_size = std::size_t{64} * 1024;
+/// The reader of an answer holds what it has not yet taken beside each new piece, and libcurl a copy of what came while
+/// a piece waited: small pieces keep both small, however long a version's list of files runs.
+constexpr std::size_t answer_piece_size = std::size_t{16} * 1024;
 
 std::uint16_t status_of(const http::Response& response) {
     return static_cast<std::uint16_t>(response.status());
