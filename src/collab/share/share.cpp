@@ -12,6 +12,7 @@
 #include "collab/project/record_file.h"
 #include "collab/share/carried_list.h"
 #include "collab/share/carry.h"
+#include "collab/transfer/set_pieces.h"
 #include "collab/transfer/upload.h"
 #include "collab/versions/body.h"
 #include "collab/versions/fetch.h"
@@ -100,7 +101,8 @@ Result<NewVersion> prepare_version(Collab& collab, service::ApiClient& client, c
 
     // Everything else went up with the draft.
     if (!offer.content.carried.empty()) {
-        const UploadFile carried_set{set, manifest.set.sha256, manifest.set.size};
+        const UploadFile carried_set{
+            .path = set, .sha256 = manifest.set.sha256, .size = manifest.set.size, .piece_size = set_piece_size};
         TRY(upload_blobs(collab, client, project.state.project_id, {&carried_set, 1}));
     }
 

@@ -14,8 +14,8 @@
 namespace tessolar::collab {
 namespace {
 
-// Large enough that reading costs little beside hashing; a larger one hashed no faster, and would make the memory of
-// hashing a set grow with its project.
+/// Large enough that reading costs little beside hashing; a larger one hashed no faster, and would make the memory of
+/// hashing a set grow with its project.
 constexpr std::size_t hash_buffer_size = std::size_t{64} * 1024;
 
 }  // namespace
