@@ -3,6 +3,8 @@
 // needs: curl fetching the changed contents from the same service and flushing them, a copy of the files that are
 // kept, and the engine merging the three sets alone.
 
+#include <functional>
+
 #include "flows/band.h"
 #include "flows/getting_changes.h"
 
@@ -12,18 +14,18 @@ namespace {
 Result<int> measure_get_changes(const Path& folder) {
     TRY_ASSIGN(const auto band, Band::form(folder, large_project));
     GettingChanges rounds(*band, folder / "least");
+    const auto checked = [&](const std::function<Result<>()>& work) -> Result<double> {
+        TRY_ASSIGN(const auto milliseconds, milliseconds_for(work));
+        TRY(rounds.check());
+        return milliseconds;
+    };
     const auto ours = [&]() -> Result<double> {
         TRY(rounds.prepare());
-        TRY_ASSIGN(const auto milliseconds, milliseconds_for([&] { return rounds.take(); }));
-        TRY(rounds.check());
-        return milliseconds;
+        return checked([&] { return rounds.take(); });
     };
-    const auto reference = [&]() -> Result<double> {
-        TRY_ASSIGN(const auto milliseconds, milliseconds_for([&] { return rounds.take_least(); }));
-        TRY(rounds.check());
-        return milliseconds;
-    };
-    return measure({.name = "get-changes-large", .at_most = 1.3, .ours = ours, .reference = reference});
+    return measure({.name = "get-changes-large", .at_most = 1.3, .ours = ours, .reference = [&] {
+                        return checked([&] { return rounds.take_least(); });
+                    }});
 }
 
 }  // namespace

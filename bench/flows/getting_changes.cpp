@@ -1,10 +1,10 @@
 #include "flows/getting_changes.h"
 
-#include "base/sha256.h"
 #include "collab/merge/get_changes.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
+#include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
 #include "engine/merge.h"
 #include "os/atomic_write.h"
@@ -22,11 +22,6 @@ struct ThreeSets {
 
 ThreeSets three_sets_in(const Path& folder) {
     return {folder / "base.als", folder / "mine.als", folder / "theirs.als"};
-}
-
-Result<std::string> sha256_of_file(const Path& file) {
-    TRY_ASSIGN(const auto bytes, plainly(os::read_file(file)));
-    return sha256_hex(bytes);
 }
 
 Result<> expect_in(const Path& set, std::string_view line) {
@@ -54,8 +49,8 @@ Result<> GettingChanges::prepare() {
 
     changed_urls_.clear();
     for (const auto& file : changed) changed_urls_.push_back(service.content_url(project_id, file.sha256));
-    TRY_ASSIGN(const auto set_sha256, sha256_of_file(bo_set));
-    changed_urls_.push_back(service.content_url(project_id, set_sha256));
+    TRY_ASSIGN(const auto set_hash, collab::sha256_file(bo_set));
+    changed_urls_.push_back(service.content_url(project_id, set_hash.sha256));
     replaced_.clear();
     for (const auto& sample : changing_samples()) replaced_.push_back(collab::join_rel(ada_set.parent_path(), sample));
     TRY(set_three_sets_aside());

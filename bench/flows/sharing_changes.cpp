@@ -1,12 +1,11 @@
 #include "flows/sharing_changes.h"
 
-#include "base/sha256.h"
 #include "collab/project/layout.h"
 #include "collab/project/list.h"
 #include "collab/project/names.h"
 #include "collab/project/record_file.h"
+#include "collab/transfer/hash_cache.h"
 #include "engine/commands.h"
-#include "os/file.h"
 #include "os/file_system.h"
 
 namespace tessolar::bench {
@@ -20,8 +19,8 @@ Result<> SharingChanges::prepare() {
     TRY_ASSIGN(changed_, change_samples(set));
     TRY(add_track(set, formatted("Shared {}", round_)));
 
-    TRY_ASSIGN(const auto bytes, plainly(os::read_file(set)));
-    changed_.push_back({.path = set, .sha256 = sha256_hex(bytes), .size = bytes.size()});
+    TRY_ASSIGN(const auto hash, collab::sha256_file(set));
+    changed_.push_back({.path = set, .sha256 = hash.sha256, .size = hash.size});
     TRY(run_tool("sync"));
     return {};
 }
@@ -32,8 +31,9 @@ Result<> SharingChanges::share() {
 
 Result<> SharingChanges::check() const {
     TRY_ASSIGN(const auto project, collab::require_project(band_.ada->collab, band_.project_id));
-    TRY_ASSIGN(const auto base, plainly(os::read_file(collab::layout::base_set(project.folder))));
-    if (sha256_hex(base) != changed_.back().sha256) return fail("the shared version is not the set that was saved");
+    if (!collab::file_holds(collab::layout::base_set(project.folder), changed_.back().sha256)) {
+        return fail("the shared version is not the set that was saved");
+    }
     return {};
 }
 
