@@ -1,9 +1,13 @@
 #include "collab/transfer/hash_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <ranges>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -26,6 +30,56 @@ constexpr std::size_t key_at = digest_at + std::tuple_size_v<Digest>;
 
 std::uint64_t hash_of(std::string_view key) {
     return std::hash<std::string_view>{}(key);
+}
+
+using SlotRecord = os::SortedRecords::Record;
+// Where each part of a slot lies, most significant byte first, so that slots sort by the hash and then by where their
+// entry was kept.
+constexpr std::size_t hash_bytes = 8;
+constexpr std::size_t offset_bytes = 5;
+constexpr std::size_t length_bytes = 3;
+static_assert(hash_bytes + offset_bytes + length_bytes == std::tuple_size_v<SlotRecord>);
+
+void put_bytes(std::span<unsigned char> into, std::uint64_t value) {
+    for (auto& byte : into | std::views::reverse) {
+        byte = static_cast<unsigned char>(value & 0xff);
+        value >>= 8;
+    }
+}
+
+std::uint64_t bytes_value(std::span<const unsigned char> bytes) {
+    std::uint64_t value = 0;
+    for (const auto byte : bytes) value = (value << 8) | byte;
+    return value;
+}
+
+/// Where an entry read is kept, and the hash of its key.
+struct Slot {
+    std::uint64_t key_hash = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t key_length = 0;
+};
+
+SlotRecord record_of_slot(const Slot& slot) {
+    SlotRecord record{};
+    const std::span bytes(record);
+    put_bytes(bytes.first(hash_bytes), slot.key_hash);
+    put_bytes(bytes.subspan(hash_bytes, offset_bytes), slot.offset);
+    put_bytes(bytes.last(length_bytes), slot.key_length);
+    return record;
+}
+
+Slot slot_of(const SlotRecord& record) {
+    const std::span bytes(record);
+    return {.key_hash = bytes_value(bytes.first(hash_bytes)),
+            .offset = bytes_value(bytes.subspan(hash_bytes, offset_bytes)),
+            .key_length = bytes_value(bytes.last(length_bytes))};
+}
+
+std::array<unsigned char, hash_bytes> hash_start(std::uint64_t key_hash) {
+    std::array<unsigned char, hash_bytes> start{};
+    put_bytes(start, key_hash);
+    return start;
 }
 
 Known known_of(const Hashed& hashed) {
@@ -68,16 +122,39 @@ void HashEntries::insert_or_assign(std::string_view rest, const Hashed& hashed) 
 }
 
 std::size_t HashEntries::size() const {
-    return read_slots_.size() +
-           std::ranges::count_if(added_, [&](const auto& added) { return !find_read(added.first); });
+    std::size_t count = 0;
+    std::ignore = for_each([&](std::string_view /*rest*/, const Hashed& /*hashed*/) { ++count; });
+    return count;
 }
 
 Result<void> HashEntries::for_each(const std::function<void(std::string_view rest, const Hashed& hashed)>& each) const {
     if (lost_read_) return fail("the hash cache's entries could not be read back");
-    for (const auto& slot : read_slots_) {
-        TRY_ASSIGN(const auto entry, read_back(slot));
-        if (!added_.contains(entry.rest)) each(entry.rest, entry.hashed);
-    }
+    // The entries read whose keys share a hash, which are seldom more than one: of a key that came twice, the last
+    // counts, and one that came since stands in for it.
+    std::vector<Entry> sharing;
+    std::uint64_t shared_hash = 0;
+    const auto hand_over_sharing = [&] {
+        for (auto entry = sharing.begin(); entry != sharing.end(); ++entry) {
+            const bool again = std::ranges::find(entry + 1, sharing.end(), entry->rest, &Entry::rest) != sharing.end();
+            if (!again && !added_.contains(entry->rest)) each(entry->rest, entry->hashed);
+        }
+        sharing.clear();
+    };
+    Result<void> read_all;
+    TRY(read_slots_.for_each([&](const SlotRecord& record) {
+        if (!read_all) return;
+        const auto slot = slot_of(record);
+        if (slot.key_hash != shared_hash) hand_over_sharing();
+        shared_hash = slot.key_hash;
+        auto entry = read_back(slot.offset, slot.key_length);
+        if (entry) {
+            sharing.push_back(*std::move(entry));
+        } else {
+            read_all = fail(std::move(entry).error());
+        }
+    }));
+    TRY(read_all);
+    hand_over_sharing();
     for (const auto& [rest, hashed] : added_) each(rest, hashed);
     return {};
 }
@@ -88,52 +165,18 @@ void HashEntries::add_read(std::string_view rest, const Hashed& hashed) {
     if (rest.size() > longest_key) return;
     const auto offset = records_.add(record_of(rest, hashed));
     if (offset > farthest_offset) return;
-    read_slots_.push_back(
-        {.key_hash = hash_of(rest), .offset = offset & farthest_offset, .key_length = rest.size() & longest_key});
+    read_slots_.add(record_of_slot({.key_hash = hash_of(rest), .offset = offset, .key_length = rest.size()}));
 }
 
-/// Puts the entries read in the order of their hashes and keeps only the last of a key that came twice. Should that
-/// need an entry that cannot be read back, none are kept: without them, files are only hashed again, and the entries
-/// are never written, which would lose those of the file.
+/// Should sorting need a page that cannot be read back, none of the entries read are used: without them, files are
+/// only hashed again, and the entries are never written, which would lose those of the file.
 void HashEntries::settle_read_slots() {
-    // By where they were kept too, which is the order they came in, so that the last of a key stays last; sorting in
-    // place takes no room beside them.
-    const auto order = [](const Slot& slot) { return std::pair(slot.key_hash, std::uint64_t{slot.offset}); };
-    std::ranges::sort(read_slots_, {}, order);
-    std::vector<bool> superseded(read_slots_.size());
-    for (std::size_t start = 0, end = 0; start < read_slots_.size(); start = end) {
-        for (end = start + 1; end < read_slots_.size() && read_slots_[end].key_hash == read_slots_[start].key_hash;)
-            ++end;
-        if (end - start > 1 && !mark_superseded(start, end, superseded)) {
-            read_slots_.clear();
-            lost_read_ = true;
-            return;
-        }
-    }
-    std::size_t staying = 0;
-    for (std::size_t index = 0; index < read_slots_.size(); ++index) {
-        if (!superseded[index]) read_slots_[staying++] = read_slots_[index];
-    }
-    read_slots_.resize(staying);
+    if (!read_slots_.sort()) lost_read_ = true;
 }
 
-bool HashEntries::mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const {
-    std::vector<std::string> keys;
-    for (auto index = start; index < end; ++index) {
-        const auto entry = read_back(read_slots_[index]);
-        if (!entry) return false;
-        keys.push_back(entry->rest);
-    }
-    for (std::size_t earlier = 0; earlier < keys.size(); ++earlier) {
-        superseded[start + earlier] = std::ranges::find(keys.begin() + static_cast<std::ptrdiff_t>(earlier) + 1,
-                                                        keys.end(), keys[earlier]) != keys.end();
-    }
-    return true;
-}
-
-Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {
-    std::string record(key_at + slot.key_length, '\0');
-    TRY(records_.read(slot.offset, record));
+Result<HashEntries::Entry> HashEntries::read_back(std::uint64_t offset, std::uint64_t key_length) const {
+    std::string record(key_at + key_length, '\0');
+    TRY(records_.read(offset, record));
     Entry entry{.rest = record.substr(key_at), .hashed = {}};
     std::memcpy(&entry.hashed.mark.size, record.data() + size_at, sizeof(std::uint64_t));
     std::memcpy(&entry.hashed.mark.modified_ns, record.data() + time_at, sizeof(std::uint64_t));
@@ -142,10 +185,14 @@ Result<HashEntries::Entry> HashEntries::read_back(const Slot& slot) const {
 }
 
 std::optional<Hashed> HashEntries::find_read(std::string_view rest) const {
-    const auto candidates = std::ranges::equal_range(read_slots_, hash_of(rest), {}, &Slot::key_hash);
-    for (const auto& slot : candidates) {
+    if (lost_read_) return std::nullopt;
+    const auto candidates = read_slots_.starting_with(hash_start(hash_of(rest)));
+    if (!candidates) return std::nullopt;
+    // The last of a key was kept last.
+    for (const auto& record : *candidates | std::views::reverse) {
+        const auto slot = slot_of(record);
         if (slot.key_length != rest.size()) continue;
-        const auto entry = read_back(slot);
+        const auto entry = read_back(slot.offset, slot.key_length);
         if (entry && entry->rest == rest) return entry->hashed;
     }
     return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "json/reader.h"
 #include "json/writer.h"
 #include "os/file_mark.h"
+#include "os/sorted_records.h"
 #include "os/spilled_bytes.h"
 
 namespace tessolar::collab {
@@ -32,8 +32,9 @@ struct Hashed {
 
 /// A hash cache's entries, each under its file's path key less the key of the folder, which all of them share. On
 /// disk they are a `KnownMap` under the whole keys. Those that were read are kept aside in a scratch file, as a large
-/// project has many, and only a hash of each key stays in memory to find them by; those that came since are kept in
-/// memory, and stand in for any read under the same key.
+/// project has many, and are found by a hash of their key, kept sorted in scratch files too, so that what they take in
+/// memory does not grow with the project. Those that came since are kept in memory, and stand in for any read under
+/// the same key.
 class HashEntries {
 public:
     explicit HashEntries(std::string folder_key = {}) : folder_key_(std::move(folder_key)) {}
@@ -46,6 +47,7 @@ public:
     /// None also when a kept entry cannot be read back: without it, the file is only hashed again.
     [[nodiscard]] std::optional<Hashed> find(std::string_view rest) const;
     void insert_or_assign(std::string_view rest, const Hashed& hashed);
+    /// Reads back every entry kept, so it is for looking at a cache rather than for using one.
     [[nodiscard]] std::size_t size() const;
 
     /// Hands `each` every entry once, in no order that means anything. Fails when a kept entry cannot be read back.
@@ -54,13 +56,6 @@ public:
     friend Result<void> read_into(json::Reader& reader, HashEntries& entries);
 
 private:
-    /// Where an entry read is kept, found by a hash of its key. Little, as there is one for each file.
-    struct Slot {
-        std::uint64_t key_hash = 0;
-        std::uint64_t offset : 40 = 0;
-        std::uint64_t key_length : 24 = 0;
-    };
-    static_assert(sizeof(Slot) == 16);
     struct Entry {
         std::string rest;
         Hashed hashed;
@@ -68,18 +63,16 @@ private:
 
     void add_read(std::string_view rest, const Hashed& hashed);
     void settle_read_slots();
-    /// Marks each entry of a run that shares one hash whose key comes again later in the run. False when one of them
-    /// cannot be read back.
-    bool mark_superseded(std::size_t start, std::size_t end, std::vector<bool>& superseded) const;
-    [[nodiscard]] Result<Entry> read_back(const Slot& slot) const;
+    [[nodiscard]] Result<Entry> read_back(std::uint64_t offset, std::uint64_t key_length) const;
     [[nodiscard]] std::optional<Hashed> find_read(std::string_view rest) const;
 
     std::string folder_key_;
     os::SpilledBytes records_;
     /// Some entries read could not be read back, so writing the entries would leave them out.
     bool lost_read_ = false;
-    /// In the order of their hashes, each key once. Kept in pieces, as it grows without being moved.
-    std::deque<Slot> read_slots_;
+    /// The slots of the entries read, in the order of their hashes and then of where they were kept: of a key that
+    /// came twice, the last slot counts.
+    os::SortedRecords read_slots_;
     std::map<std::string, Hashed, std::less<>> added_;
 };
 
