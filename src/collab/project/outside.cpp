@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -16,32 +15,32 @@
 #include "os/atomic_write.h"
 #include "os/file_system.h"
 #include "os/replace.h"
+#include "os/sorted_records.h"
 #include "os/temporary.h"
 
 namespace tessolar::collab {
 namespace {
 
 /// Whether a name was below the folder, told by a digest of its key. Digests of 128 bits tell names apart as surely
-/// as the keys themselves, and a large project's take a fraction of the memory; kept in a deque, they never need
-/// twice their room to grow.
+/// as the keys themselves; kept sorted in scratch files, those of a large project take no more memory than a small
+/// one's.
 class NamesBefore {
 public:
-    void add(std::string_view key) { digests_.push_back(digest_of(key)); }
-    void sort() { std::ranges::sort(digests_); }
-    [[nodiscard]] bool contains(std::string_view key) const {
-        return std::ranges::binary_search(digests_, digest_of(key));
+    void add(std::string_view key) { digests_.add(digest_of(key)); }
+    Result<void> sort() { return digests_.sort(); }
+    [[nodiscard]] Result<bool> contains(std::string_view key) const {
+        TRY_ASSIGN(const auto found, digests_.starting_with(digest_of(key)));
+        return !found.empty();
     }
 
 private:
-    using Digest = std::array<char, 16>;
-
-    static Digest digest_of(std::string_view key) {
-        Digest digest{};
+    static os::SortedRecords::Record digest_of(std::string_view key) {
+        os::SortedRecords::Record digest{};
         std::ranges::copy_n(sha256_bytes(key).begin(), digest.size(), digest.begin());
         return digest;
     }
 
-    std::deque<Digest> digests_;
+    os::SortedRecords digests_;
 };
 
 /// Every name below the folder but its hidden state, links included and not followed.
@@ -58,7 +57,9 @@ Result<NamesBefore> names_in(const Path& folder) {
         });
         if (!looked) return fail("Tessolar could not look through {}: {}", here, looked.error().text);
     }
-    names.sort();
+    if (const auto sorted = names.sort(); !sorted) {
+        return fail("Tessolar could not look through {}: {}", folder, sorted.error());
+    }
     return names;
 }
 
@@ -66,14 +67,22 @@ Result<NamesBefore> names_in(const Path& folder) {
 /// elsewhere, and removes that copy.
 Result<void> leave_out_new_files(const Path& folder, const NamesBefore& before, Packing& packing) {
     auto& manifest = packing.pack.manifest;
-    return manifest.files.erase_if([&](const engine::FileEntry& file) {
-        const auto place = safe_join(folder, file.path);
-        if (place && before.contains(path_key(*place))) return false;
-        if (place && os::is_plain_file(*place)) os::discard(*place);
+    Result<void> looked_up;
+    TRY(manifest.files.erase_if([&](const engine::FileEntry& file) {
+        if (const auto place = safe_join(folder, file.path)) {
+            const auto was_there = before.contains(path_key(*place));
+            if (!was_there) {
+                if (looked_up) looked_up = fail("Tessolar could not look through {}: {}", folder, was_there.error());
+                return false;
+            }
+            if (*was_there) return false;
+            if (os::is_plain_file(*place)) os::discard(*place);
+        }
         manifest.missing.push_back({.path = file.path, .used_by = {}});
         packing.left_out.push_back(file.path);
         return true;
-    });
+    }));
+    return looked_up;
 }
 
 }  // namespace
