@@ -76,8 +76,9 @@ Result<double> rise_in_own_process(ProjectSize size) {
 Result<int> measure_flow_memory(const Path& /*folder*/) {
     return measure({.name = "flow-memory",
                     .at_most = 1.1,
-                    // Where the allocator happens to place things moves a single run by a few tenths of a MiB.
-                    .rounds = 3,
+                    // Where the allocator and the threads happen to place things moves a single run by up to a MiB,
+                    // both ways: the median of five stays where the code puts it.
+                    .rounds = 5,
                     .warms_up = false,
                     .ours = [] { return rise_in_own_process(many_files_project); },
                     .reference = [] { return rise_in_own_process(large_project); }});
