@@ -17,6 +17,7 @@ pid nginx.pid;
 events {{}}
 http {{
     access_log off;
+    log_not_found off;
     sendfile on;
     keepalive_requests 1000000;
     client_max_body_size 0;
@@ -30,8 +31,12 @@ http {{
         listen 127.0.0.1:{};
         root .;
         location /uploads/ {{ dav_methods PUT; create_full_put_path on; }}
-        location ~ /blobs/check$ {{ error_page 418 =200 /missing.json; return 418; }}
-        location ~ /blobs/commit$ {{ return 204; }}
+        # The service answers a list of blobs once it has read it, and the client takes an answer that comes sooner
+        # for a failure. So these read the body first, to hand it to a mirror that drops it, and then answer through
+        # the error of a file that is not there.
+        location ~ /blobs/check$ {{ mirror /drop; mirror_request_body on; error_page 404 405 =200 /missing.json; }}
+        location ~ /blobs/commit$ {{ mirror /drop; mirror_request_body on; error_page 404 405 =204 /missing.json; }}
+        location = /drop {{ internal; return 204; }}
     }}
 }}
 )";
