@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,27 @@ std::strong_ordering compare_start(const Record& record, std::span<const unsigne
                                                   prefix.begin(), prefix.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
+Record record_at(std::string_view page, std::size_t index) {
+    Record record{};
+    std::memcpy(record.data(), page.data() + index * sizeof(Record), sizeof(Record));
+    return record;
+}
+
+/// Where on a page the records that begin with `prefix`, or come after it, begin.
+std::size_t first_not_below(std::string_view page, std::span<const unsigned char> prefix) {
+    std::size_t low = 0;
+    std::size_t high = page.size() / sizeof(Record);
+    while (low < high) {
+        const auto middle = std::midpoint(low, high);
+        if (compare_start(record_at(page, middle), prefix) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 }  // namespace
 
 void SortedRecords::add(const Record& record) {
@@ -101,17 +123,20 @@ Result<std::vector<Record>> SortedRecords::starting_with(std::span<const unsigne
     const auto& firsts = runs_.page_firsts;
     const auto above =
         std::ranges::partition_point(firsts, [&](const Record& first) { return compare_start(first, prefix) < 0; });
-    const auto first_page = static_cast<std::size_t>(std::max(above - firsts.begin() - 1, std::ptrdiff_t{0}));
+    auto page = static_cast<std::size_t>(std::max(above - firsts.begin() - 1, std::ptrdiff_t{0}));
 
     std::vector<Record> found;
-    PageReader reader(runs_.pages, first_page, runs_.pages.size());
-    while (true) {
-        TRY_ASSIGN(const bool more, reader.next());
-        if (!more) return found;
-        const auto order = compare_start(reader.record(), prefix);
-        if (order > 0) return found;
-        if (order == 0) found.push_back(reader.record());
+    std::string buffer;
+    for (; page < runs_.pages.size(); ++page) {
+        TRY_ASSIGN(const auto bytes, runs_.pages.at(page, buffer));
+        const auto count = bytes.size() / sizeof(Record);
+        for (auto index = first_not_below(bytes, prefix); index < count; ++index) {
+            const auto record = record_at(bytes, index);
+            if (compare_start(record, prefix) > 0) return found;
+            found.push_back(record);
+        }
     }
+    return found;
 }
 
 Result<void> SortedRecords::for_each(const std::function<void(const Record&)>& each) const {
