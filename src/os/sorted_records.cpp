@@ -18,6 +18,12 @@ static_assert(page_bytes % sizeof(Record) == 0);
 /// Sorted in memory before they go aside as a run: as many as take four pages.
 constexpr std::size_t records_a_run = 4 * page_bytes / sizeof(Record);
 
+Record record_at(std::string_view page, std::size_t index) {
+    Record record{};
+    std::memcpy(record.data(), page.data() + index * sizeof(Record), sizeof(Record));
+    return record;
+}
+
 /// Writes records in order onto pages of their own, noting the first of each.
 class PageWriter {
 public:
@@ -53,13 +59,12 @@ public:
 
     /// Moves to the next record; false after the last.
     Result<bool> next() {
-        while (at_ + sizeof(Record) > page_.size()) {
+        while (at_ == page_.size() / sizeof(Record)) {
             if (next_page_ == end_page_) return false;
             TRY_ASSIGN(page_, pages_.at(next_page_++, buffer_));
             at_ = 0;
         }
-        std::memcpy(record_.data(), page_.data() + at_, record_.size());
-        at_ += record_.size();
+        record_ = record_at(page_, at_++);
         return true;
     }
 
@@ -71,7 +76,7 @@ private:
     std::size_t end_page_;
     std::string buffer_;
     std::string_view page_;
-    std::size_t at_ = 0;
+    std::size_t at_ = 0;  ///< The next record's place on the page.
     Record record_{};
 };
 
@@ -79,12 +84,6 @@ std::strong_ordering compare_start(const Record& record, std::span<const unsigne
     const auto length = std::min(prefix.size(), record.size());
     return std::lexicographical_compare_three_way(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length),
                                                   prefix.begin(), prefix.begin() + static_cast<std::ptrdiff_t>(length));
-}
-
-Record record_at(std::string_view page, std::size_t index) {
-    Record record{};
-    std::memcpy(record.data(), page.data() + index * sizeof(Record), sizeof(Record));
-    return record;
 }
 
 /// Where on a page the records that begin with `prefix`, or come after it, begin.
