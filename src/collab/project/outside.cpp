@@ -43,6 +43,10 @@ private:
     os::SortedRecords digests_;
 };
 
+std::unexpected<std::string> could_not_look_through(const Path& folder, std::string_view why) {
+    return fail("Tessolar could not look through {}: {}", folder, why);
+}
+
 /// Every name below the folder but its hidden state, links included and not followed.
 Result<NamesBefore> names_in(const Path& folder) {
     NamesBefore names;
@@ -55,11 +59,9 @@ Result<NamesBefore> names_in(const Path& folder) {
             names.add(path_key(entry.path));
             if (entry.kind == os::FileKind::folder) to_look_at.push_back(std::move(entry.path));
         });
-        if (!looked) return fail("Tessolar could not look through {}: {}", here, looked.error().text);
+        if (!looked) return could_not_look_through(here, looked.error().text);
     }
-    if (const auto sorted = names.sort(); !sorted) {
-        return fail("Tessolar could not look through {}: {}", folder, sorted.error());
-    }
+    if (const auto sorted = names.sort(); !sorted) return could_not_look_through(folder, sorted.error());
     return names;
 }
 
@@ -72,7 +74,7 @@ Result<void> leave_out_new_files(const Path& folder, const NamesBefore& before, 
         if (const auto place = safe_join(folder, file.path)) {
             const auto was_there = before.contains(path_key(*place));
             if (!was_there) {
-                if (looked_up) looked_up = fail("Tessolar could not look through {}: {}", folder, was_there.error());
+                if (looked_up) looked_up = could_not_look_through(folder, was_there.error());
                 return false;
             }
             if (*was_there) return false;
