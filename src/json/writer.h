@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,10 +55,15 @@ public:
     }
 
     template <class T>
-    void write(const std::vector<T>& list) {
+    void write(std::span<const T> list) {
         write_array([&](const auto& element) {
             for (const T& each : list) element(each);
         });
+    }
+
+    template <class T>
+    void write(const std::vector<T>& list) {
+        write(std::span<const T>(list));
     }
 
     template <class T, class Order>

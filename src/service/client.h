@@ -34,8 +34,9 @@ public:
         return exchange<Answer>(http::Method::get, path, {});
     }
 
-    template <class Answer>
-    ApiResult<Answer> api_post(std::string_view path, const json::Value& body) {
+    /// `body` is anything that JSON can be written from: a `Value`, or a type that writes itself without one.
+    template <class Answer, class Body = json::Value>
+    ApiResult<Answer> api_post(std::string_view path, const Body& body) {
         return exchange<Answer>(http::Method::post, path, json::compact(body));
     }
 

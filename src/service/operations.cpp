@@ -22,10 +22,17 @@ ApiResult<std::string> project_path(std::string_view project_id, Pattern<Ids...>
     return formatted("{}/{}{}", projects_path, project_id, formatted(suffix, ids...));
 }
 
-json::Value blob_list(std::span<const Blob> blobs) {
-    json::Array files;
-    for (const auto& blob : blobs) files.emplace_back(json::Object{{"sha256", blob.sha256}, {"size", blob.size}});
-    return json::Object{{"files", std::move(files)}};
+/// The blobs that a request is about, written straight from the list: a batch of them is long.
+struct BlobList {
+    std::span<const Blob> files;
+};
+
+void write_json(json::Writer& writer, const BlobList& list) {
+    writer.write_object([&](const auto& member) { member("files", list.files); });
+}
+
+BlobList blob_list(std::span<const Blob> blobs) {
+    return {.files = blobs};
 }
 
 /// An answer that has to be null.

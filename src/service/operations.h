@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/record.h"
 #include "service/answers.h"
 #include "service/client.h"
 
@@ -18,6 +19,9 @@ struct Blob {
     std::string sha256;
     std::uint64_t size = 0;
 };
+constexpr auto describe(json::Tag<Blob>) {
+    return json::record("Blob", json::required("sha256", &Blob::sha256), json::required("size", &Blob::size));
+}
 
 ApiResult<Created> api_post_project(ApiClient& client, std::string_view name);
 ApiResult<> api_delete_project(ApiClient& client, std::string_view project_id);

@@ -98,12 +98,11 @@ ApiResult<std::optional<os::FileMark>> send_content(Clock& clock, const http::Cl
         [](const auto& sent) { return sent || sent.error().error == file_changed_code; });
 }
 
-std::vector<UploadFile> distinct_contents(std::span<const UploadFile> files) {
-    std::vector<UploadFile> distinct;
-    std::unordered_set<std::string_view> seen;
-    std::ranges::copy_if(files, std::back_inserter(distinct),
-                         [&](const UploadFile& file) { return seen.insert(file.sha256).second; });
-    return distinct;
+/// The files less each that has the contents of one before it.
+std::vector<UploadFile> distinct_contents(std::vector<UploadFile> files) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(files, [&](const UploadFile& file) { return !seen.insert(file.sha256).second; });
+    return files;
 }
 
 service::Blob blob_of(const UploadFile& file) {
@@ -201,7 +200,7 @@ Result<std::vector<UploadFile>> UploadList::next(std::size_t count) {
 
 ApiResult<> upload_blobs(Collab& collab, service::ApiClient& client, std::string_view project_id,
                          std::span<const UploadFile> files, const UploadProgress& on_progress) {
-    const auto contents = distinct_contents(files);
+    const auto contents = distinct_contents({files.begin(), files.end()});
     const http::Client storage(collab.service.http);
     const Progress report{on_progress, contents.size()};
 
@@ -225,9 +224,9 @@ ApiResult<> upload_set_and_files(Collab& collab, service::ApiClient& client, std
     const Progress report{on_progress, list.entries()};
 
     for (std::size_t first = 0; first < report.total; first += blob_check_batch) {
-        const auto batch = list.next(blob_check_batch);
+        auto batch = list.next(blob_check_batch);
         if (!batch) return upload_failed(batch.error());
-        const auto contents = distinct_contents(*batch);
+        const auto contents = distinct_contents(*std::move(batch));
         const auto on_sent = [&](std::size_t sent) { report(first + sent); };
         TRY(send_batch(collab, client, storage, project_id, contents, on_sent, on_hashed));
         report(std::min(first + blob_check_batch, report.total));
