@@ -118,10 +118,12 @@ Result<Response, Failure> Client::send(Request request) const {
     const auto deadline =
         options_.overall_timeout ? std::chrono::steady_clock::now() + *options_.overall_timeout : Transfer::Time::max();
 
+    // Every attempt sends the same text, which a batch makes long: the attempts share it rather than copy it.
+    const auto body = std::make_shared<const std::string>(std::exchange(request.body, {}));
     for (int redirects = 0; redirects <= max_redirects; ++redirects) {
         if (request.accepts && !request.accepts(url)) return refused("The address is not one that may be fetched");
         auto transfer = std::make_unique<Transfer>(connections_, options_, deadline);
-        TRY(transfer->start(url, request));
+        TRY(transfer->start(url, request, body));
         if (claims_work_on_part_of_body(*transfer)) return broken("The answer came before the whole body was sent");
         if (!is_redirect(transfer->status())) return Response(std::move(transfer));
         TRY_ASSIGN(url, follow_redirect(*transfer, url, request));

@@ -62,8 +62,8 @@ Result<void, Failure> Transfer::advance_until(auto is_enough) {
     return std::unexpected(failure_for(outcome_.value_or(CURLE_RECV_ERROR)));
 }
 
-Result<void, Failure> Transfer::start(const Url& url, const Request& request) {
-    TRY(set_up(url, request));
+Result<void, Failure> Transfer::start(const Url& url, const Request& request, std::shared_ptr<const std::string> body) {
+    TRY(set_up(url, request, std::move(body)));
     TRY(advance_until([this] { return status_ != 0; }));
     if (status_ == 0) return std::unexpected(failure_for(CURLE_WEIRD_SERVER_REPLY));
     return {};
@@ -100,10 +100,19 @@ void Transfer::on_header_line(std::string_view line) {
         if (status >= first_final_status) {
             status_ = static_cast<int>(status);
             answered_whole_body_ = body_bytes_sent() >= body_size();
+            make_room_for_a_piece();
         } else {
             headers_.clear();
         }
     }
+}
+
+/// Once for the whole answer, so that a piece does not grow through ever larger copies of itself.
+void Transfer::make_room_for_a_piece() {
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    const bool length_known = length >= 0 && static_cast<std::uint64_t>(length) < piece_size_;
+    body_.reserve(length_known ? static_cast<std::size_t>(length) : piece_size_);
 }
 
 /// On a fast network libcurl would go on delivering for tens of megabytes. Once paused, it offers the bytes again. A
@@ -122,7 +131,7 @@ std::size_t Transfer::fill_upload(std::span<char> buffer) {
     if (wanted == 0) return 0;
 
     const auto count = upload_file_ ? upload_file_->file->read(buffer.first(wanted))
-                                    : upload_text_.copy(buffer.data(), wanted, upload_offset_);
+                                    : upload_text_->copy(buffer.data(), wanted, upload_offset_);
     if (!count || *count == 0) {
         upload_failure_ = count ? "The file is shorter than expected" : count.error().text;
         return CURL_READFUNC_ABORT;
@@ -161,7 +170,8 @@ Result<void, Failure> Transfer::check_stop_and_deadline() const {
 }
 
 std::uint64_t Transfer::body_size() const {
-    return upload_file_ ? upload_file_->size : upload_text_.size();
+    if (upload_file_) return upload_file_->size;
+    return upload_text_ ? upload_text_->size() : 0;
 }
 
 std::uint64_t Transfer::body_bytes_sent() const {

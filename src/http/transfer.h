@@ -23,8 +23,9 @@ public:
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();
 
-    /// Sends the request to `url`, whatever its own says, and waits for the status and the headers.
-    Result<void, Failure> start(const Url& url, const Request& request);
+    /// Sends the request to `url`, whatever its own says, with `body` in place of its own, and waits for the status and
+    /// the headers.
+    Result<void, Failure> start(const Url& url, const Request& request, std::shared_ptr<const std::string> body);
 
     [[nodiscard]] int status() const { return status_; }
     /// Whether all of the request's body had gone out when the answer came.
@@ -37,12 +38,13 @@ private:
     void set(CURLoption option, auto value);
     void set_connection(const Url& url);
     void set_headers(const std::vector<Header>& headers);
-    void set_body(const Request& request);
+    void set_body(const Request& request, std::shared_ptr<const std::string> body);
     void set_callbacks();
-    Result<void, Failure> set_up(const Url& url, const Request& request);
+    Result<void, Failure> set_up(const Url& url, const Request& request, std::shared_ptr<const std::string> body);
 
     // What libcurl calls.
     void on_header_line(std::string_view line);
+    void make_room_for_a_piece();
     std::size_t take_body(std::string_view bytes);
     std::size_t fill_upload(std::span<char> buffer);
     bool seek_upload(std::uint64_t offset);
@@ -61,7 +63,7 @@ private:
     Options options_;
     Time deadline_;
 
-    std::string upload_text_;
+    std::shared_ptr<const std::string> upload_text_;  ///< None for a request without a body.
     std::optional<FileBody> upload_file_;
     std::uint64_t upload_offset_ = 0;
     std::optional<std::string> upload_failure_;

@@ -67,11 +67,11 @@ void Transfer::set_headers(const std::vector<Header>& headers) {
     if (!options_.user_agent.empty()) set(CURLOPT_USERAGENT, options_.user_agent.c_str());
 }
 
-void Transfer::set_body(const Request& request) {
+void Transfer::set_body(const Request& request, std::shared_ptr<const std::string> body) {
     if (request.method == Method::del) set(CURLOPT_CUSTOMREQUEST, "DELETE");
     if (request.method == Method::get || request.method == Method::del) return;
 
-    upload_text_ = request.body;
+    upload_text_ = std::move(body);
     upload_file_ = request.file_body;
     set(CURLOPT_UPLOAD_BUFFERSIZE,
         buffer_size_for(std::min<std::uint64_t>(body_size(), piece_size_), send_buffer_size));
@@ -113,13 +113,14 @@ void Transfer::set_callbacks() {
     set(CURLOPT_SEEKFUNCTION, on_seek);
 }
 
-Result<void, Failure> Transfer::set_up(const Url& url, const Request& request) {
+Result<void, Failure> Transfer::set_up(const Url& url, const Request& request,
+                                       std::shared_ptr<const std::string> body) {
     if (!connections_ || !easy_) return std::unexpected(failure_for(CURLE_FAILED_INIT));
     set_callbacks();
     set_connection(url);
     set_headers(request.headers);
     piece_size_ = request.piece_size;
-    set_body(request);
+    set_body(request, std::move(body));
     // What libcurl has read into this buffer and could not hand over while a whole piece waited, it keeps in a copy
     // until the next read: a buffer no larger than a piece keeps that copy small too.
     set(CURLOPT_BUFFERSIZE, buffer_size_for(piece_size_, receive_buffer_size));

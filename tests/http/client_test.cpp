@@ -235,6 +235,8 @@ TEST_F(HttpClient, ARedirectedUploadIsSentAgainUnlessTheServerSaysThatItIsDone) 
         EXPECT_EQ(must(fetch({.method = Method::put, .url = url, .file_body = {{&file, 4}}})),
                   status == 303 ? "" : "boom");
         EXPECT_EQ(server.seen().back().method, status == 303 ? "GET" : "PUT");
+        EXPECT_EQ(must(fetch({.method = Method::post, .url = url, .body = "snare"})), status == 303 ? "" : "snare");
+        EXPECT_EQ(server.seen().back().method, status == 303 ? "GET" : "POST");
     }
 }
 
