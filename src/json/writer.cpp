@@ -13,6 +13,8 @@ namespace {
 
 /// How much text a writer with a sink gathers before handing it on.
 constexpr std::size_t piece_size = std::size_t{64} * 1024;
+/// A piece goes when it is full and the next entry begins: room for that entry too, within reason.
+constexpr std::size_t piece_room = piece_size + std::size_t{4} * 1024;
 
 }  // namespace
 
@@ -123,7 +125,15 @@ Result<void> Writer::check_exact() const {
 }
 
 void Writer::hand_on_full_piece() {
-    if (!sink_ || text_.size() < piece_size) return;
+    if (!sink_) return;
+    // Half way, the text moves to room for a whole piece, which it would otherwise double its room to reach. A short
+    // document never takes that room.
+    if (text_.size() >= piece_size / 2 && text_.capacity() < piece_room) {
+        std::string room;
+        room.reserve(piece_room);
+        text_ = std::move(room.append(text_));
+    }
+    if (text_.size() < piece_size) return;
     sink_(text_);
     text_.clear();
 }
