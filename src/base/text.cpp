@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tessolar {
 namespace {
@@ -52,6 +53,13 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     }
     pieces.push_back(text);
     return pieces;
+}
+
+void make_room(std::string& text, std::size_t room) {
+    if (text.capacity() >= room) return;
+    std::string roomier;
+    roomier.reserve(room);
+    text = std::move(roomier.append(text));
 }
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {

@@ -43,6 +43,10 @@ std::vector<std::string_view> split(std::string_view text, char separator);
 
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 
+/// Gives `text` room for `room` bytes in all, keeping what it holds. A string that grows, or is asked for more room,
+/// doubles what it had whenever that is more: a buffer that is refilled to about one size keeps about that size.
+void make_room(std::string& text, std::size_t room);
+
 template <class Texts>
 std::string join(const Texts& texts, std::string_view separator) {
     std::string joined;

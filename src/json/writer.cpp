@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/path.h"
+#include "base/text.h"
 #include "base/unicode.h"
 #include "json/number.h"
 
@@ -128,11 +129,7 @@ void Writer::hand_on_full_piece() {
     if (!sink_) return;
     // Half way, the text moves to room for a whole piece, which it would otherwise double its room to reach. A short
     // document never takes that room.
-    if (text_.size() >= piece_size / 2 && text_.capacity() < piece_room) {
-        std::string room;
-        room.reserve(piece_room);
-        text_ = std::move(room.append(text_));
-    }
+    if (text_.size() >= piece_size / 2) make_room(text_, piece_room);
     if (text_.size() < piece_size) return;
     sink_(text_);
     text_.clear();

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
+
 namespace tessolar::os {
 namespace {
 
-/// Room for a block, and for the next one too when it is a little longer: growing a string to fit doubles its room.
-void make_room(std::string& buffer, std::uint64_t length) {
+/// Room for a block, and for the next one too when it is a little longer.
+std::size_t room_for_block(std::uint64_t length) {
     constexpr std::uint64_t page = 4096;
-    if (buffer.capacity() >= length) return;
-    std::string room;
-    room.reserve(static_cast<std::size_t>((length + page - 1) / page * page));
-    buffer = std::move(room);
+    return static_cast<std::size_t>((length + page - 1) / page * page);
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ void SpilledBlocks::add(std::string& block) {
 Result<std::string_view> SpilledBlocks::at(std::size_t index, std::string& buffer) const {
     if (const auto* kept = std::get_if<std::string>(&blocks_[index])) return *kept;
     const auto& extent = std::get<Extent>(blocks_[index]);
-    make_room(buffer, extent.length);
+    make_room(buffer, room_for_block(extent.length));
     buffer.resize(static_cast<std::size_t>(extent.length));
     if (const auto read = file_->read_at(extent.offset, buffer); !read) return fail(read.error().text);
     return buffer;
