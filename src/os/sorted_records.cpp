@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstring>
-#include <numeric>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,17 +88,10 @@ std::strong_ordering compare_start(const Record& record, std::span<const unsigne
 
 /// Where on a page the records that begin with `prefix`, or come after it, begin.
 std::size_t first_not_below(std::string_view page, std::span<const unsigned char> prefix) {
-    std::size_t low = 0;
-    std::size_t high = page.size() / sizeof(Record);
-    while (low < high) {
-        const auto middle = std::midpoint(low, high);
-        if (compare_start(record_at(page, middle), prefix) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    const auto places = std::views::iota(std::size_t{0}, page.size() / sizeof(Record));
+    const auto first = std::ranges::partition_point(
+        places, [&](std::size_t index) { return compare_start(record_at(page, index), prefix) < 0; });
+    return static_cast<std::size_t>(first - places.begin());
 }
 
 }  // namespace
