@@ -2,14 +2,16 @@
 
 #include <QDataStream>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include "base/path.h"
 #include "config/config.h"
+#include "os/file_system.h"
 #include "os/window_system.h"
 #include "qt/text.h"
 
@@ -20,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using Arguments = SingleInstance::Arguments;
 
-constexpr int retry_ms = 20;
+constexpr auto retry_time = 20ms;
 /// The two processes can be different releases, just after an update.
 constexpr auto wire_format = QDataStream::Qt_6_0;
 /// What the running instance answers once it has taken the arguments, and when it is quitting instead.
@@ -53,6 +55,10 @@ std::optional<Arguments> read_arguments(QLocalSocket& socket) {
     Arguments arguments;
     for (const auto& argument : list) arguments.push_back(argument.toStdString());
     return arguments;
+}
+
+auto cannot_write(const std::filesystem::path& path, const os::Error& error) {
+    return fail("cannot write to {}: {}", to_text(path), error.text);
 }
 
 enum class Answer { taken, quitting, none };
@@ -96,10 +102,8 @@ void answer_quitting(const std::atomic<bool>& has_gone) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::filesystem::path& folder, std::chrono::milliseconds patience)
-    : folder_(path_to_qt(folder)), patience_(patience), lock_(path_to_qt(folder / "instance.lock")) {
-    lock_.setStaleLockTime(0);  // only the end of its process frees the lock, never its age
-}
+SingleInstance::SingleInstance(std::filesystem::path folder, std::chrono::milliseconds patience)
+    : folder_(std::move(folder)), patience_(patience) {}
 
 SingleInstance::~SingleInstance() {
     if (!quitting_answers_) return;
@@ -110,10 +114,10 @@ SingleInstance::~SingleInstance() {
 // An instance that says it is quitting is waited for as long as it says so: a quit can take long, and a start that
 // gave up on it would lose its command line.
 Result<SingleInstance::Role> SingleInstance::claim(const Arguments& arguments) {
-    QDir().mkpath(folder_);
+    if (auto made = os::create_folders(folder_); !made) return cannot_write(folder_, made.error());
     QDeadlineTimer deadline(patience_);
-    for (int wait_ms = 0; !lock_.tryLock(wait_ms); wait_ms = retry_ms) {
-        if (lock_.error() != QLockFile::LockFailedError) return fail("cannot write to " + folder_.toStdString());
+    TRY(take_lock());
+    while (!lock_) {
         switch (hand_over(arguments, deadline)) {
             case Answer::taken: return Role::second_start;
             case Answer::quitting: deadline = QDeadlineTimer(patience_); break;
@@ -121,9 +125,19 @@ Result<SingleInstance::Role> SingleInstance::claim(const Arguments& arguments) {
                 if (deadline.hasExpired()) return Role::unanswered;
                 break;
         }
+        std::this_thread::sleep_for(retry_time);
+        TRY(take_lock());
     }
     TRY(listen());
     return Role::running_instance;
+}
+
+Result<void> SingleInstance::take_lock() {
+    const auto lock_file = folder_ / "instance.lock";
+    auto taken = os::ProcessLock::try_take(lock_file);
+    if (!taken) return cannot_write(lock_file, taken.error());
+    lock_ = *std::move(taken);
+    return {};
 }
 
 Result<void> SingleInstance::listen() {

@@ -1,22 +1,24 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QThread>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/result.h"
+#include "os/process_lock.h"
 
 namespace tessolar::qt {
 
-/// Keeps the program to one running instance a user. A lock file settles which process that is, even among several
-/// that start at the same moment; the others hand it their command line through a local socket.
+/// Keeps the program to one running instance a user. A lock on a file settles which process that is, even among
+/// several that start at the same moment, and goes with the process however it ends; the others hand it their command
+/// line through a local socket.
 ///
 /// An instance that is quitting says so to every second start, which then waits for it to be gone, however long
 /// that takes, and becomes the running instance with its own command line.
@@ -30,7 +32,7 @@ public:
     };
 
     /// The lock file lies in `folder`.
-    SingleInstance(const std::filesystem::path& folder, std::chrono::milliseconds patience);
+    SingleInstance(std::filesystem::path folder, std::chrono::milliseconds patience);
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
@@ -47,11 +49,12 @@ public:
     void begin_quitting();
 
 private:
+    Result<void> take_lock();
     Result<void> listen();
 
-    QString folder_;
+    std::filesystem::path folder_;
     std::chrono::milliseconds patience_;
-    QLockFile lock_;
+    std::optional<os::ProcessLock> lock_;
     QLocalServer server_;
     std::atomic<bool> has_gone_ = false;
     /// A thread of Qt's, which its sockets need. Last, so that it stops before the lock is let go.

@@ -6,6 +6,7 @@
 #include "os/file.h"
 #include "os/file_system.h"
 #include "os/launch.h"
+#include "os/process_lock.h"
 
 namespace tessolar {
 namespace {
@@ -51,6 +52,10 @@ int run(const std::vector<std::string>& arguments) {
     } else if (mode == "sleep") {
         print("sleeping\n");
         std::this_thread::sleep_for(5min);
+    } else if (mode == "hold-lock") {
+        const auto lock = os::ProcessLock::try_take(to_path(arguments.at(2))).value();
+        print(lock ? "holding\n" : "refused\n");
+        if (lock) std::this_thread::sleep_for(5min);
     } else if (mode == "abandon-a-child") {
         const auto child = os::Child::start(ourselves({"sleep"})).value();
         print(formatted("{}\n", child->id()));
