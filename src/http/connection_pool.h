@@ -15,8 +15,6 @@ class ConnectionPool {
 public:
     using Connections = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
-    ConnectionPool();
-
     /// The handle that was used last, or a new one. Null when libcurl cannot make one.
     [[nodiscard]] Connections borrow();
     void give_back(Connections connections);
