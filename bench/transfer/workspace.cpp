@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/random.h"
 #include "base/sha256.h"
 #include "os/atomic_write.h"
 #include "os/file.h"
 #include "os/file_system.h"
 #include "os/process.h"
-#include "os/random.h"
 #include "os/system_folders.h"
 #include "os/temporary.h"
 
@@ -33,11 +33,11 @@ Result<collab::UploadFile> repeat_block(const Path& path, std::string_view block
 }  // namespace
 
 Result<collab::UploadFile> make_sample(const Path& path, std::uint64_t size) {
-    return repeat_block(path, os::random_bytes(std::min(size, mib)), size);
+    return repeat_block(path, random_bytes(std::min(size, mib)), size);
 }
 
 int in_workspace(const std::function<Result<int>(const Path& folder)>& measure_in) {
-    const auto folder = os::Temporary::folder(os::system_folders().temporary / ("tessolar-bench-" + os::random_id()));
+    const auto folder = os::Temporary::folder(os::system_folders().temporary / ("tessolar-bench-" + random_id()));
     const auto exit_code = measure_in(folder.path());
     if (!exit_code) diagnose("The figure could not be prepared: {}", exit_code.error());
     return exit_code.value_or(EXIT_FAILURE);
@@ -74,7 +74,7 @@ Result<> check_and_empty(const Path& file, std::uint64_t size) {
 }
 
 Result<> set_aside(const Path& folder) {
-    TRY(plainly(os::rename_path(folder, os::with_suffix(folder, os::random_id()))));
+    TRY(plainly(os::rename_path(folder, os::with_suffix(folder, random_id()))));
     TRY(run_tool("sync"));
     return {};
 }

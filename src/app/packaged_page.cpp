@@ -2,10 +2,10 @@
 
 #include "base/encoding.h"
 #include "base/format.h"
+#include "base/random.h"
 #include "base/sha256.h"
 #include "base/text.h"
 #include "config/user_interface.h"
-#include "os/random.h"
 
 namespace tessolar::app {
 
@@ -29,7 +29,7 @@ std::string place_style_nonces(std::string& html) {
     std::string sources;
     for (auto at = html.find(style_nonce_placeholder); at != std::string::npos;
          at = html.find(style_nonce_placeholder, at)) {
-        const auto nonce = os::random_id();
+        const auto nonce = random_id();
         html.replace(at, style_nonce_placeholder.size(), nonce);
         sources += formatted(" 'nonce-{}'", nonce);
     }

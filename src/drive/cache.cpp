@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "base/encoding.h"
+#include "base/random.h"
 #include "base/sha256.h"
 #include "base/stop.h"
 #include "base/unicode.h"
 #include "drive/pending_uploads.h"
 #include "os/environment.h"
 #include "os/file_system.h"
-#include "os/random.h"
 
 namespace tessolar::drive {
 
@@ -65,7 +65,7 @@ void delete_cache_folder(const Path& root, const Path& folder) {
 
 /// Moves a folder aside at once, and deletes it in the background.
 void throw_away(Threads& threads, const Path& root, const Path& folder) {
-    const auto trash = root / formatted("{}{}-{}", trash_prefix, os::process_id(), to_lower_hex(os::random_bytes(4)));
+    const auto trash = root / formatted("{}{}-{}", trash_prefix, os::process_id(), to_lower_hex(random_bytes(4)));
     const auto doomed = os::rename_path(folder, trash) ? trash : folder;
     threads.spawn("drive cache purge", [root, doomed] { delete_cache_folder(root, doomed); });
 }

@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/random.h"
 #include "base/text.h"
 #include "engine/answer_head.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "os/atomic_write.h"
-#include "os/random.h"
 #include "os/temporary.h"
 
 namespace tessolar::engine {
@@ -48,7 +48,7 @@ Arguments three_way(std::string command, const Sides& sides) {
 /// Hands the engine each list that is not empty, in a file that lasts as long as the command.
 template <class Answer>
 Result<Answer> ask_with_lists(Engine& engine, Arguments arguments, const PluginLists& lists) {
-    const auto id = os::random_id();
+    const auto id = random_id();
     std::vector<os::Temporary> files;
     const auto add_list = [&](std::string option, const std::string& file_name, const auto& list) -> Result<> {
         if (list.empty()) return {};

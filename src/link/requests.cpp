@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/random.h"
 #include "base/scope_exit.h"
 #include "json/write.h"
-#include "os/random.h"
 
 namespace tessolar::link {
 namespace {
@@ -63,7 +63,7 @@ std::string to_diagnostic(const LinkRequestError& error) {
 
 Result<json::Value, LinkRequestError> request_live_sound(LiveLink& link, json::Object payload, Duration limit) {
     using enum LinkRequestError::Kind;
-    const auto id = os::random_id();
+    const auto id = random_id();
     payload.insert_or_assign("id", id);
     link.replies.lock()->insert_or_assign(id, nullptr);
     const ScopeExit forget([&] { link.replies.lock()->erase(id); });
@@ -83,7 +83,7 @@ Result<json::Value, LinkRequestError> request_live_sound(LiveLink& link, json::O
 Result<json::Array> probe_live_script(LiveLink& link, Duration limit) {
     // A second probe would empty the first one's results, and a failed check would then read as passed.
     const std::scoped_lock one_at_a_time(link.probe_lock);
-    const auto id = "check-" + os::random_id();
+    const auto id = "check-" + random_id();
     link.probe.set(ProbeResults{.id = id, .results = {}});
     const ScopeExit forget([&] { link.probe.set(std::nullopt); });
     TRY(send_to_live(link, "probe", {{"id", id}, {"name", "all"}, {"safe", true}}));

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/random.h"
 #include "base/stamps.h"
 #include "monitoring/crash_record.h"
 #include "os/file_system.h"
-#include "os/random.h"
 #include "os/temporary.h"
 
 namespace tessolar::monitoring {
@@ -118,7 +118,7 @@ void CrashReports::capture(const Problem& problem, std::string_view job_name) {
 
 void CrashReports::open_session(State& state) {
     if (!is_reporting(state)) return;
-    state.session = Session{.id = os::random_id(), .started = clock_.now()};
+    state.session = Session{.id = random_id(), .started = clock_.now()};
     // Ready for a crash before the session is announced: one right after it then holds the modules loaded by now.
     prepare_for_crash(state);
     send_session(state, "ok");

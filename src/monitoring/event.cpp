@@ -7,10 +7,10 @@
 #include "base/encoding.h"
 #include "base/format.h"
 #include "base/path.h"
+#include "base/random.h"
 #include "base/stamps.h"
 #include "os/environment.h"
 #include "os/introspection.h"
-#include "os/random.h"
 
 namespace tessolar::monitoring {
 
@@ -87,9 +87,9 @@ Problem problem_from(const std::exception_ptr& exception, Problem::Kind kind) {
 
 json::Value blank_event(std::string_view release) {
     return json::Object{
-        {"event_id", os::random_id()}, {"platform", "native"},
-        {"release", release},          {"environment", environment},
-        {"contexts", contexts()},      {"debug_meta", json::Object{{"images", debug_images()}}},
+        {"event_id", random_id()}, {"platform", "native"},
+        {"release", release},      {"environment", environment},
+        {"contexts", contexts()},  {"debug_meta", json::Object{{"images", debug_images()}}},
     };
 }
 

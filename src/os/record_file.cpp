@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "base/random.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
-#include "os/random.h"
 
 namespace tessolar::os {
 

@@ -10,10 +10,10 @@
 
 #include "base/format.h"
 #include "base/path.h"
+#include "base/random.h"
 #include "base/text.h"
 #include "os/environment.h"
 #include "os/file_system.h"
-#include "os/random.h"
 
 namespace tessolar::os {
 namespace {

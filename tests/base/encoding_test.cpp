@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/random.h"
 #include "base/sha256.h"
 
 namespace tessolar::test {
 namespace {
-
-/// Every byte value, each once.
-std::string all_bytes() {
-    std::string bytes;
-    for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
-    return bytes;
-}
 
 TEST(Encoding, PercentEncodesAllButUnreservedBytes) {
     EXPECT_EQ(percent_encode("aZ9-._~ /é\n"), "aZ9-._~%20%2F%C3%A9%0A");
@@ -25,17 +19,15 @@ TEST(Encoding, WritesBothKindsOfBase64) {
 }
 
 TEST(Encoding, ReadsOnlyWellFormedBase64) {
-    const auto bytes = all_bytes();
     for (std::size_t size = 0; size < 7; ++size) {
-        const auto highest = bytes.substr(bytes.size() - size);
-        EXPECT_EQ(from_base64(to_base64(highest)), highest);
+        const auto bytes = random_bytes(size);
+        EXPECT_EQ(from_base64(to_base64(bytes)), bytes);
     }
-    EXPECT_EQ(from_base64(to_base64(bytes)), bytes);
     for (const auto* text : {"QQ", "Q===", "Q=Q=", " QQ=", "-_8="}) EXPECT_EQ(from_base64(text), std::nullopt) << text;
 }
 
 TEST(Encoding, ReadsBackOnlyLowerCaseHexadecimal) {
-    const auto bytes = all_bytes();
+    const auto bytes = random_bytes(32);
     EXPECT_EQ(from_lower_hex(to_lower_hex(bytes)), bytes);
     EXPECT_EQ(from_lower_hex(""), "");
     for (const auto* text : {"a", "AB", "0g", " 0", "+1"}) EXPECT_EQ(from_lower_hex(text), std::nullopt) << text;

@@ -4,6 +4,7 @@
 
 #include "base/identifier.h"
 #include "base/path.h"
+#include "base/random.h"
 #include "base/support/results.h"
 #include "base/unicode.h"
 
@@ -58,8 +59,7 @@ TEST(Paths, AreTheSameWhateverTheirCaseAndSeparators) {
 }
 
 TEST(Identifiers, AreShortRunsOfLettersDigitsAndHyphens) {
-    for (const auto& id : std::vector<std::string>{"a-B-9", std::string(64, 'a'), "0f1e2d3c4b5a69788796a5b4c3d2e1f0"})
-        must(check_id(id));
+    for (const auto& id : std::vector<std::string>{"a-B-9", std::string(64, 'a'), random_id()}) must(check_id(id));
     for (const auto& id : std::vector<std::string>{"", std::string(65, 'a'), "a_b", "..", "a b", "é", "a/b"}) {
         EXPECT_EQ(failure_of(check_id(id)), "That id is not valid.") << id;
     }

@@ -6,11 +6,11 @@
 #include <future>
 
 #include "base/encoding.h"
+#include "base/random.h"
 #include "base/stop.h"
 #include "base/support/results.h"
 #include "base/threads.h"
 #include "http/loopback_server.h"
-#include "os/random.h"
 #include "os/support/scoped_variable.h"
 #include "os/support/temp_folder.h"
 
@@ -91,7 +91,7 @@ TEST_F(HttpClient, AnErrorStatusIsAnAnswerWhoseBodyCanBeLimited) {
 }
 
 TEST_F(HttpClient, StreamsALargeFileUpAndItsEchoDownInBoundedPieces) {
-    const auto bytes = os::random_bytes(std::size_t{9} << 20);
+    const auto bytes = random_bytes(std::size_t{9} << 20);
     auto file = must(os::FileReader::open(put_file(folder / "kick.wav", bytes + "grown since")));
     const http::Client client({});
 
@@ -107,7 +107,7 @@ TEST_F(HttpClient, StreamsALargeFileUpAndItsEchoDownInBoundedPieces) {
 }
 
 TEST_F(HttpClient, MovesABodyBothWaysInPiecesNoLargerThanTheRequestAsks) {
-    const auto bytes = os::random_bytes(std::size_t{1} << 20);
+    const auto bytes = random_bytes(std::size_t{1} << 20);
     auto file = must(os::FileReader::open(put_file(folder / "kick.wav", bytes)));
     const http::Client client({});
     for (const std::size_t piece_size : {std::size_t{20'000}, http::default_piece_size}) {
@@ -132,7 +132,7 @@ TEST_F(HttpClient, MovesABodyBothWaysInPiecesNoLargerThanTheRequestAsks) {
 
 TEST_F(HttpClient, ASlowReaderGetsAllOfABodyOfUnknownLength) {
     for (const int size : {1 << 20, (1 << 20) + 20'000, 3 << 20}) {
-        const auto bytes = os::random_bytes(static_cast<std::size_t>(size));
+        const auto bytes = random_bytes(static_cast<std::size_t>(size));
         const LoopbackServer chunking([&](const auto&, httplib::Response& response) {
             response.set_chunked_content_provider("audio/wav", [&](std::size_t, httplib::DataSink& sink) {
                 sink.write(bytes.data(), bytes.size());
@@ -156,7 +156,7 @@ TEST_F(HttpClient, AFileShorterThanPromisedFailsTheUpload) {
 TEST_F(HttpClient, ReusesItsConnectionAndServesManyThreads) {
     const http::Client client({});
     const auto round_trip = [&] {
-        const auto body = os::random_id();
+        const auto body = random_id();
         auto response = must(client.send({.method = Method::post, .url = server.url(), .body = body}));
         EXPECT_EQ(must(response.read_all(plenty)), body);
     };
@@ -243,7 +243,7 @@ TEST_F(HttpClient, ARedirectedUploadIsSentAgainUnlessTheServerSaysThatItIsDone) 
 TEST_F(HttpClient, AnAnswerBeforeTheWholeUploadIsNoSuccessUnlessItRefuses) {
     // More than the socket buffers hold, so that the body cannot be gone before the answer is there.
     constexpr std::size_t size = std::size_t{32} << 20;
-    auto file = must(os::FileReader::open(put_file(folder / "kick.wav", os::random_bytes(size))));
+    auto file = must(os::FileReader::open(put_file(folder / "kick.wav", random_bytes(size))));
     for (const int status : {200, 204, 303, 413}) {
         auto impatient = std::make_unique<httplib::Server>();
         impatient->set_pre_routing_handler([&](const auto&, httplib::Response& response) {

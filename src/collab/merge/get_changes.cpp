@@ -1,5 +1,6 @@
 #include "collab/merge/get_changes.h"
 
+#include "base/random.h"
 #include "collab/drafts/upload.h"
 #include "collab/kept/copies.h"
 #include "collab/merge/apply.h"
@@ -17,7 +18,6 @@
 #include "link/live_link.h"
 #include "os/atomic_write.h"
 #include "os/file_system.h"
-#include "os/random.h"
 #include "os/temporary.h"
 #include "service/operations.h"
 
@@ -79,7 +79,7 @@ Result<PendingMerge> prepare_merge_dir(Collab& collab, service::ApiClient& clien
     auto mine = own_set(project);
     TRY_ASSIGN(const auto base_id, get_merge_base(client, project_id, mine.id, head.id));
 
-    PendingMerge merge{.folder = project.folder, .id = os::random_id()};
+    PendingMerge merge{.folder = project.folder, .id = random_id()};
     const auto dir = merge.dir();
     if (const auto made = os::create_folders(dir.path); !made) return fail(made.error().text);
     auto half_made = os::Temporary::folder(dir.path);

@@ -4,10 +4,10 @@
 
 #include "base/clock.h"
 #include "base/encoding.h"
+#include "base/random.h"
 #include "http/client.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "os/random.h"
 #include "os/tcp.h"
 
 namespace tessolar::drive {
@@ -23,7 +23,7 @@ constexpr std::size_t answer_limit = 1 << 20;
 
 Result<RcEndpoint> new_rc_endpoint() {
     TRY_ASSIGN(const auto listener, os::TcpListener::on_loopback(0));
-    return RcEndpoint{listener->port(), to_base64_url(os::random_bytes(password_bytes))};
+    return RcEndpoint{listener->port(), to_base64_url(random_bytes(password_bytes))};
 }
 
 Result<json::Value> rc_call(const RcEndpoint& endpoint, std::string_view path, const json::Value& body) {

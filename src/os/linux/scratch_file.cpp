@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/random.h"
 #include "os/linux/posix.h"
-#include "os/random.h"
 #include "os/system_folders.h"
 
 namespace tessolar::os {

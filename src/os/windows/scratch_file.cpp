@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "os/random.h"
+#include "base/random.h"
 #include "os/system_folders.h"
 #include "os/windows/win32.h"
 

@@ -27,6 +27,7 @@
 
 #include "base/encoding.h"
 #include "base/format.h"
+#include "base/random.h"
 #include "base/sha256.h"
 #include "base/text.h"
 #include "os/environment.h"
@@ -34,7 +35,6 @@
 #include "os/file_system.h"
 #include "os/launch.h"
 #include "os/pipe.h"
-#include "os/random.h"
 #include "os/tcp.h"
 
 namespace tessolar {
@@ -87,7 +87,7 @@ int obscure() {
     while (const auto count = input.read(buffer).value()) password += buffer.substr(0, count);
     if (script_line("obscure") == "fail") return 1;
     // A fresh block of 16 bytes before the password makes another text every time.
-    write_to(1, to_base64_url(os::random_bytes(16) + password) + "\n");
+    write_to(1, to_base64_url(random_bytes(16) + password) + "\n");
     return 0;
 }
 

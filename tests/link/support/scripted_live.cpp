@@ -3,6 +3,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "base/random.h"
 #include "base/support/eventually.h"
 #include "base/support/locations.h"
 #include "base/support/results.h"
@@ -10,7 +11,6 @@
 #include "json/read.h"
 #include "json/write.h"
 #include "link/support/peer_identity.h"
-#include "os/random.h"
 
 namespace tessolar::test {
 namespace {
@@ -66,7 +66,7 @@ void ScriptedLive::send_bytes(std::string_view bytes) {
 
 void ScriptedLive::settle() {
     // Messages are handled in order, and an answer has no effect but to be stored for whoever waits for it.
-    const auto id = os::random_id();
+    const auto id = random_id();
     link_.replies.lock()->insert_or_assign(id, nullptr);
     send("sound_result", {{"id", id}});
     require([&] { return !(*link_.replies.lock())[id].is_null() || dropped_; }, "the link to handle a message");

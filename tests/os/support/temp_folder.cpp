@@ -1,9 +1,9 @@
 #include "os/support/temp_folder.h"
 
+#include "base/random.h"
 #include "base/support/results.h"
 #include "os/file.h"
 #include "os/file_system.h"
-#include "os/random.h"
 #include "os/system_folders.h"
 #include "os/temporary.h"
 
@@ -11,7 +11,7 @@ namespace tessolar::test {
 
 TempFolder::TempFolder() {
     const auto parent = must(os::real_path(os::system_folders().temporary));
-    path_ = parent / to_path("tessolar é" + os::random_id().substr(0, 12));
+    path_ = parent / to_path("tessolar é" + random_id().substr(0, 12));
     must(os::create_folder(path_));
 }
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "base/random.h"
 #include "base/support/eventually.h"
 #include "base/support/results.h"
 #include "os/environment.h"
 #include "os/process.h"
-#include "os/random.h"
 #include "os/support/temp_folder.h"
 #include "settings/support/credential_store_contract.h"
 
@@ -68,7 +68,7 @@ private:
     }
 
     TempFolder home_;
-    std::string address_ = "unix:abstract=tessolar-test-" + os::random_id();
+    std::string address_ = "unix:abstract=tessolar-test-" + random_id();
     std::unique_ptr<os::Child> bus_;
     std::unique_ptr<os::Child> keyring_;
 };

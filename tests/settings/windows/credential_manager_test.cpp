@@ -3,7 +3,7 @@
 // This needs what the header above declares.
 #include <wincred.h>
 
-#include "os/random.h"
+#include "base/random.h"
 #include "settings/support/credential_store_contract.h"
 
 namespace tessolar::test {
@@ -27,7 +27,7 @@ struct CredentialManager : testing::Test {
         ASSERT_TRUE(CredWriteW(&credential, 0));
     }
 
-    std::string service = "Tessolar-test-" + os::random_id();
+    std::string service = "Tessolar-test-" + random_id();
     std::wstring target = os::to_wide("ada@example.test." + service);
     std::unique_ptr<os::CredentialStore> store = os::system_credential_store(service);
 };

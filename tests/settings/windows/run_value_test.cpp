@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "base/random.h"
 #include "base/support/results.h"
 #include "os/login_entry.h"
-#include "os/random.h"
 #include "os/windows/registry.h"
 
 namespace tessolar::test {
@@ -29,7 +29,7 @@ struct RunValue : testing::Test {
         return os::registry_text(hive, run_key, wide_name.c_str());
     }
 
-    std::string name = "Tessolar-test-" + os::random_id();
+    std::string name = "Tessolar-test-" + random_id();
     std::wstring wide_name = os::to_wide(name);
     std::unique_ptr<os::LoginEntry> entry =
         os::system_login_entry({name, to_path(R"(C:\Mes programmes é\t.exe)"), "--autostart"}, {});
