@@ -31,10 +31,6 @@ void write_json(json::Writer& writer, const BlobList& list) {
     writer.write_object([&](const auto& member) { member("files", list.files); });
 }
 
-BlobList blob_list(std::span<const Blob> blobs) {
-    return {.files = blobs};
-}
-
 /// An answer that has to be null.
 struct NoAnswer {};
 
@@ -113,18 +109,18 @@ ApiResult<Created> api_post_review(ApiClient& client, std::string_view project_i
 ApiResult<CheckBlobs> api_post_check_blobs(ApiClient& client, std::string_view project_id,
                                            std::span<const Blob> blobs) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/blobs/check"));
-    return client.api_post<CheckBlobs>(path, blob_list(blobs));
+    return client.api_post<CheckBlobs>(path, BlobList{blobs});
 }
 
 ApiResult<> api_post_commit_blobs(ApiClient& client, std::string_view project_id, std::span<const Blob> blobs) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/blobs/commit"));
-    TRY(client.api_post<NoAnswer>(path, blob_list(blobs)));
+    TRY(client.api_post<NoAnswer>(path, BlobList{blobs}));
     return {};
 }
 
 ApiResult<Links> api_post_links(ApiClient& client, std::string_view project_id, std::span<const Blob> blobs) {
     TRY_ASSIGN(const auto path, project_path(project_id, "/blobs/links"));
-    return client.api_post<Links>(path, blob_list(blobs));
+    return client.api_post<Links>(path, BlobList{blobs});
 }
 
 ApiResult<RelayPass> api_post_relay_pass(ApiClient& client, std::string_view project_id) {
